@@ -1,0 +1,126 @@
+#include "platform/app/engine.hpp"
+
+#include <cstdlib>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/audio/audio.hpp"
+#include "platform/input/input.hpp"
+#include "platform/reflect/registry.hpp"
+#include "platform/scene/loader.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace pustosh {
+
+std::filesystem::path defaultDataDir() {
+    if (const char* env = std::getenv("PUSTOSH_DATA"); env && *env) return env;
+    return PUSTOSH_DEFAULT_DATA_DIR;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+    if (config_.dataDir.empty()) config_.dataDir = defaultDataDir();
+    data_ = std::make_unique<DataStore>(*this, config_.dataDir);
+    input_ = std::make_unique<Input>();
+    audio_ = std::make_unique<Audio>(!config_.headless);
+    scene_ = std::make_unique<Scene>(*this, "");
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    data_.reset();
+}
+
+Scene& Engine::replaceScene(std::unique_ptr<Scene> scene) {
+    scene_.reset();  // the old scene goes first: a scene load replaces every object
+    scene_ = std::move(scene);
+    accumulator_ = 0.0;
+    return *scene_;
+}
+
+Scene& Engine::newScene(const std::string& name) { return replaceScene(std::make_unique<Scene>(*this, name)); }
+
+void Engine::loadSceneNow(const std::string& name) {
+    auto next = std::make_unique<Scene>(*this, name);
+    auto roots = data_->buildScene(*next, name);  // throws before the old scene is touched
+    replaceScene(std::move(next));
+    scene_->bringToLife(roots);
+}
+
+void Engine::requestScene(const std::string& name) { pendingScene_ = name; }
+
+int Engine::sceneIndex() const {
+    const auto& list = data_->sceneList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == scene_->name()) return static_cast<int>(i);
+    return -1;
+}
+
+void Engine::requestSceneOffset(int offset) {
+    const auto& list = data_->sceneList();
+    int i = sceneIndex() + offset;
+    if (i < 0 || i >= static_cast<int>(list.size())) {
+        spdlog::warn("no scene at list position {} (open scene '{}')", i, scene_->name());
+        return;
+    }
+    pendingScene_ = list[static_cast<size_t>(i)];
+}
+
+std::string Engine::platformName() const {
+#if defined(__ANDROID__)
+    return "Android";
+#elif defined(__APPLE__)
+    return "IPhonePlayer";
+#else
+    return "LinuxPlayer";
+#endif
+}
+
+void Engine::frame(float realDt) {
+    const float dt = realDt * timeScale;
+    lastDt_ = dt;
+    Scene& s = *scene_;
+
+    // 1. Input.
+    input_->beginFrame();
+    if (inputPhase) inputPhase(*this);
+
+    // 2. Fixed steps.
+    fixedSteps_ = 0;
+    accumulator_ += static_cast<double>(dt);
+    // A tiny tolerance keeps 0.02 + 0.02 + ... from losing a step to round-off.
+    constexpr double kEps = 1e-9;
+    while (accumulator_ + kEps >= static_cast<double>(kFixedStep) && timeScale > 0.0f) {
+        accumulator_ -= static_cast<double>(kFixedStep);
+        s.fixedStep(kFixedStep);
+        ++fixedSteps_;
+        if (fixedSteps_ >= 10) {  // never spiral: drop what a stalled frame could not catch up
+            accumulator_ = 0.0;
+            break;
+        }
+    }
+    s.advanceTime(static_cast<double>(dt));
+
+    // 3. Creation steps of components enabled since the last frame.
+    s.runStarts();
+    // 4. Updates.
+    s.runUpdates(dt);
+    // 5. Delayed calls.
+    s.runDelayedCalls();
+    // 6. Animation controllers.
+    s.runAnimation(dt);
+    // 7. Deferred removals (render follows in window mode).
+    s.flushRemovals();
+    ++frames_;
+
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        try {
+            loadSceneNow(name);
+        } catch (const std::exception& e) {
+            spdlog::error("scene '{}' could not be loaded: {}", name, e.what());
+        }
+    }
+}
+
+}  // namespace pustosh

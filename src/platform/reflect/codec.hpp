@@ -1,0 +1,203 @@
+#pragma once
+// How each field type travels to and from JSON. Scene data, scenarios and `describe` share these.
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/reflect/registry.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/ref.hpp"
+#include "platform/scene/template.hpp"
+
+namespace pustosh {
+
+// RGBA colour, each channel 0..1. Written in data as [r, g, b] or [r, g, b, a] or "#rrggbb[aa]".
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+// Reference to a template, written in data as the template's name.
+using TemplateRef = std::shared_ptr<const Template>;
+
+}  // namespace pustosh
+
+namespace pustosh::reflect {
+
+template <class T, class = void>
+struct Codec;
+
+[[noreturn]] void typeMismatch(const std::string& expected, const json& got);
+std::string objectPath(const GameObject* o);
+Color parseColor(const json& j);
+
+template <>
+struct Codec<int> {
+    static std::string name() { return "int"; }
+    static json get(const int& v) { return v; }
+    static void set(int& v, const json& j, RefContext&) {
+        double d = 0;
+        if (j.is_number_integer() || j.is_number_unsigned())
+            d = static_cast<double>(j.get<std::int64_t>());
+        else if (j.is_number_float())
+            d = j.get<double>();
+        else
+            typeMismatch("an integer", j);
+        if (d != static_cast<double>(static_cast<std::int64_t>(d))) typeMismatch("an integer", j);
+        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+            typeMismatch("a 32-bit integer", j);
+        v = static_cast<int>(d);
+    }
+};
+
+template <>
+struct Codec<float> {
+    static std::string name() { return "float"; }
+    static json get(const float& v) { return v; }
+    static void set(float& v, const json& j, RefContext&) {
+        if (!j.is_number()) typeMismatch("a number", j);
+        v = j.get<float>();
+    }
+};
+
+template <>
+struct Codec<double> {
+    static std::string name() { return "double"; }
+    static json get(const double& v) { return v; }
+    static void set(double& v, const json& j, RefContext&) {
+        if (!j.is_number()) typeMismatch("a number", j);
+        v = j.get<double>();
+    }
+};
+
+template <>
+struct Codec<bool> {
+    static std::string name() { return "bool"; }
+    static json get(const bool& v) { return v; }
+    static void set(bool& v, const json& j, RefContext&) {
+        if (!j.is_boolean()) typeMismatch("true or false", j);
+        v = j.get<bool>();
+    }
+};
+
+template <>
+struct Codec<std::string> {
+    static std::string name() { return "string"; }
+    static json get(const std::string& v) { return v; }
+    static void set(std::string& v, const json& j, RefContext&) {
+        if (!j.is_string()) typeMismatch("a string", j);
+        v = j.get<std::string>();
+    }
+};
+
+template <>
+struct Codec<glm::vec2> {
+    static std::string name() { return "vec2"; }
+    static json get(const glm::vec2& v) { return json::array({v.x, v.y}); }
+    static void set(glm::vec2& v, const json& j, RefContext&) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+            typeMismatch("[x, y]", j);
+        v = {j[0].get<float>(), j[1].get<float>()};
+    }
+};
+
+template <>
+struct Codec<glm::vec3> {
+    static std::string name() { return "vec3"; }
+    static json get(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+    static void set(glm::vec3& v, const json& j, RefContext&) {
+        if (!j.is_array() || (j.size() != 2 && j.size() != 3)) typeMismatch("[x, y, z]", j);
+        for (auto& e : j)
+            if (!e.is_number()) typeMismatch("[x, y, z]", j);
+        v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    }
+};
+
+template <>
+struct Codec<Color> {
+    static std::string name() { return "color"; }
+    static json get(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+    static void set(Color& c, const json& j, RefContext&) { c = parseColor(j); }
+};
+
+// Object reference: a path from the roots of the file, or null.
+template <>
+struct Codec<Ref<GameObject>> {
+    static std::string name() { return "object"; }
+    static json get(const Ref<GameObject>& r) { return r ? json(objectPath(r.get())) : json(nullptr); }
+    static void set(Ref<GameObject>& r, const json& j, RefContext& ctx) {
+        if (j.is_null()) {
+            r.reset();
+            return;
+        }
+        if (!j.is_string()) typeMismatch("an object path", j);
+        GameObject* o = ctx.object(j.get<std::string>());
+        if (!o) throw DataError("no object at path '" + j.get<std::string>() + "'");
+        r = Ref<GameObject>(o);
+    }
+};
+
+// Component reference: the path of the object that carries it.
+template <class T>
+struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>>> {
+    static std::string name() {
+        auto* t = Registry::instance().find(std::type_index(typeid(T)));
+        return "component:" + (t ? t->name : std::string("?"));
+    }
+    static json get(const Ref<T>& r) { return r ? json(objectPath(&r->gameObject())) : json(nullptr); }
+    static void set(Ref<T>& r, const json& j, RefContext& ctx) {
+        if (j.is_null()) {
+            r.reset();
+            return;
+        }
+        if (!j.is_string()) typeMismatch("an object path", j);
+        GameObject* o = ctx.object(j.get<std::string>());
+        if (!o) throw DataError("no object at path '" + j.get<std::string>() + "'");
+        T* c = o->getComponent<T>();
+        if (!c) throw DataError("object '" + j.get<std::string>() + "' has no " + name().substr(10) + " component");
+        r = Ref<T>(c);
+    }
+};
+
+template <>
+struct Codec<TemplateRef> {
+    static std::string name() { return "template"; }
+    static json get(const TemplateRef& t) { return t ? json(t->name()) : json(nullptr); }
+    static void set(TemplateRef& t, const json& j, RefContext& ctx) {
+        if (j.is_null()) {
+            t.reset();
+            return;
+        }
+        if (!j.is_string()) typeMismatch("a template name", j);
+        t = ctx.templ(j.get<std::string>());
+        if (!t) throw DataError("no template named '" + j.get<std::string>() + "'");
+    }
+};
+
+template <class E>
+struct Codec<std::vector<E>> {
+    static std::string name() { return "list<" + Codec<E>::name() + ">"; }
+    static json get(const std::vector<E>& v) {
+        json a = json::array();
+        for (auto& e : v) a.push_back(Codec<E>::get(e));
+        return a;
+    }
+    static void set(std::vector<E>& v, const json& j, RefContext& ctx) {
+        if (!j.is_array()) typeMismatch("a list", j);
+        std::vector<E> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            try {
+                Codec<E>::set(out[i], j[i], ctx);
+            } catch (const DataError& e) {
+                throw DataError("item " + std::to_string(i) + ": " + e.what());
+            }
+        }
+        v = std::move(out);
+    }
+};
+
+}  // namespace pustosh::reflect

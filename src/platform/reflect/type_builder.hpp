@@ -1,0 +1,157 @@
+#pragma once
+// Registration helpers. Next to a component class:
+//
+//   PUSTOSH_REGISTER {
+//       reflect::type<Player>("Player", "player")
+//           .field("speed", &Player::speed)
+//           .op("Umiraet", &Player::Umiraet);
+//   }
+//
+// Families (twenty firearms, twenty-five suits) register several names for one class from a
+// table: reflect::type<Firearm>(row.name, "weapons", [row] { return std::make_unique<Firearm>(row); }).
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "platform/reflect/codec.hpp"
+#include "platform/reflect/registry.hpp"
+
+namespace pustosh::reflect {
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = Codec<M>::name();
+        f.get = [member](const Component& c) { return Codec<M>::get(static_cast<const T&>(c).*member); };
+        f.set = [member](Component& c, const json& j, RefContext& ctx) {
+            Codec<M>::set(static_cast<T&>(c).*member, j, ctx);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field read and written through accessors (for values kept elsewhere).
+    template <class M>
+    TypeBuilder& property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = Codec<M>::name();
+        f.get = [get](const Component& c) { return Codec<M>::get(get(static_cast<const T&>(c))); };
+        f.set = [set](Component& c, const json& j, RefContext& ctx) {
+            M v{};
+            Codec<M>::set(v, j, ctx);
+            set(static_cast<T&>(c), v);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C, class R, class... A>
+    TypeBuilder& op(std::string name, R (C::*fn)(A...)) {
+        static_assert(std::is_base_of_v<C, T>);
+        OpInfo o;
+        o.name = std::move(name);
+        (o.params.push_back(Codec<std::decay_t<A>>::name()), ...);
+        o.call = [fn, opName = o.name](Component& c, const json& args) {
+            constexpr size_t n = sizeof...(A);
+            if (n == 0 && (args.is_null() || (args.is_array() && args.empty()))) {
+                invokeWith(static_cast<T&>(c), fn, args, std::index_sequence_for<A...>{});
+                return;
+            }
+            if (!args.is_array() || args.size() != n)
+                throw DataError("operation '" + opName + "' takes " + std::to_string(n) + " argument(s)");
+            invokeWith(static_cast<T&>(c), fn, args, std::index_sequence_for<A...>{});
+        };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // An operation written as a lambda taking the component (for operations that differ per
+    // family member only by data).
+    TypeBuilder& op(std::string name, std::function<void(T&)> fn) {
+        OpInfo o;
+        o.name = std::move(name);
+        o.call = [fn](Component& c, const json&) { fn(static_cast<T&>(c)); };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // Copies the fields and operations of an already registered base class.
+    TypeBuilder& inherits(std::string_view baseName) {
+        const TypeInfo* b = Registry::instance().find(baseName);
+        if (!b) throw std::logic_error("base type '" + std::string(baseName) + "' is not registered yet");
+        info_.fields.insert(info_.fields.begin(), b->fields.begin(), b->fields.end());
+        info_.ops.insert(info_.ops.begin(), b->ops.begin(), b->ops.end());
+        return *this;
+    }
+
+    TypeInfo& info() { return info_; }
+
+private:
+    TypeInfo& info_;
+
+    struct NoRefs : RefContext {
+        GameObject* object(std::string_view) override { return nullptr; }
+        std::shared_ptr<const Template> templ(std::string_view) override { return nullptr; }
+    };
+
+    template <class C, class R, class... A, size_t... I>
+    static void invokeWith(T& self, R (C::*fn)(A...), const json& args, std::index_sequence<I...>) {
+        NoRefs refs;
+        std::tuple<std::decay_t<A>...> values;
+        ((Codec<std::decay_t<A>>::set(std::get<I>(values), args[I], refs)), ...);
+        (void)refs;
+        (self.*fn)(std::get<I>(values)...);
+    }
+};
+
+template <class T>
+TypeBuilder<T> type(std::string name, std::string module = "engine",
+                    std::function<std::unique_ptr<Component>()> factory = nullptr) {
+    TypeInfo info;
+    info.name = std::move(name);
+    info.module = std::move(module);
+    info.cppType = std::type_index(typeid(T));
+    if (factory)
+        info.factory = std::move(factory);
+    else if constexpr (std::is_default_constructible_v<T>)
+        info.factory = [] { return std::make_unique<T>(); };
+    return TypeBuilder<T>(Registry::instance().add(std::move(info)));
+}
+
+// Registers a program-wide static field as "Class.field".
+template <class M>
+void staticField(std::string name, M* variable) {
+    StaticField f;
+    f.name = std::move(name);
+    f.type = Codec<M>::name();
+    M initial = *variable;
+    f.get = [variable] { return Codec<M>::get(*variable); };
+    f.set = [variable](const json& j) {
+        struct NoRefs : RefContext {
+            GameObject* object(std::string_view) override { return nullptr; }
+            std::shared_ptr<const Template> templ(std::string_view) override { return nullptr; }
+        } refs;
+        Codec<M>::set(*variable, j, refs);
+    };
+    f.reset = [variable, initial] { *variable = initial; };
+    Registry::instance().addStatic(std::move(f));
+}
+
+}  // namespace pustosh::reflect
+
+#define PUSTOSH_CONCAT_I(a, b) a##b
+#define PUSTOSH_CONCAT(a, b) PUSTOSH_CONCAT_I(a, b)
+#define PUSTOSH_REGISTER_AS(fn)                 \
+    static void fn();                           \
+    [[maybe_unused]] static const bool PUSTOSH_CONCAT(fn, _done) = (fn(), true); \
+    static void fn()
+#define PUSTOSH_REGISTER PUSTOSH_REGISTER_AS(PUSTOSH_CONCAT(pustosh_register_, __COUNTER__))

@@ -1,0 +1,77 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The engine calls the hooks below at
+// fixed moments of the frame (see docs/frame.md); components on inactive objects, or
+// disabled ones, receive nothing.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/ref.hpp"
+
+namespace pustosh {
+
+class GameObject;
+class Transform;
+class Scene;
+class Engine;
+class Collider;
+namespace reflect {
+struct TypeInfo;
+}
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Engine& engine() const;
+    const reflect::TypeInfo* type() const { return type_; }
+    const std::string& typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // True when the component, its object and every parent are switched on.
+    bool isActiveAndEnabled() const;
+
+    // Run one of this component's operations by name after `seconds` of game time.
+    // Scheduling again adds another pending call; nothing cancels one.
+    void invoke(std::string_view operation, float seconds);
+
+    // --- hooks -------------------------------------------------------------
+    // Early creation step: once, when the object is first active, before any start() of its scene.
+    virtual void awake() {}
+    // Each time the component becomes active and enabled.
+    virtual void onEnable() {}
+    // Creation step: once, before the component's first update or fixed step.
+    virtual void start() {}
+    // Once per frame with the frame's game-time length in seconds.
+    virtual void update(float dt) { (void)dt; }
+    // Once per fixed physics step (0.02 s of game time), before the physics step.
+    virtual void fixedUpdate() {}
+    // Trigger contacts of this object's colliders, after the physics step.
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+    virtual void onTriggerStay(Collider& other) { (void)other; }
+    virtual void onTriggerExit(Collider& other) { (void)other; }
+    // Each time the component stops being active and enabled (also before removal).
+    virtual void onDisable() {}
+    // Once, when the object or component is removed.
+    virtual void onDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    const reflect::TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // onEnable has run and onDisable has not
+    bool removed_ = false;
+    bool startQueued_ = false;
+    size_t slot_ = 0;  // index in the scene's update list
+};
+
+}  // namespace pustosh

@@ -1,0 +1,100 @@
+#pragma once
+// A scene object: name, tag, layer, activation, parent and children, a Transform and components.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/component.hpp"
+#include "platform/scene/ref.hpp"
+#include "platform/scene/transform.hpp"
+
+namespace pustosh {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    GameObject(Scene& scene, std::string name, std::uint64_t id);
+    ~GameObject() override;
+
+    std::string name;
+
+    Scene& scene() const { return *scene_; }
+    std::uint64_t id() const { return id_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    const std::string& tag() const { return tag_; }
+    int tagId() const { return tagId_; }
+    void setTag(std::string_view tag);
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+    bool pendingRemoval() const { return pendingRemoval_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Moves the object under a new parent (or to the root). keepWorld keeps its world placement.
+    void setParent(GameObject* parent, bool keepWorld = false);
+    // Child by "/"-separated name path, e.g. "Hands/Gun".
+    GameObject* findChild(std::string_view path) const;
+    // Path of names from the scene root, e.g. "Player/Hands/Gun".
+    std::string path() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const {
+        if (auto* t = getComponent<T>()) return t;
+        for (GameObject* c : children_)
+            if (auto* t = c->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    // Component by registered type name ("AK", "Player").
+    Component* getComponent(std::string_view typeName) const;
+    // Adds a component of a registered type by name; null if the name is unknown.
+    Component* addComponent(std::string_view typeName);
+    template <class T>
+    T* addComponent() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        attach(std::move(c), nullptr);
+        return raw;
+    }
+    // Attaches a ready component (type may be null for unregistered helper components).
+    Component* attach(std::unique_ptr<Component> c, const reflect::TypeInfo* type);
+
+private:
+    friend class Scene;
+    Scene* scene_;
+    std::uint64_t id_;
+    Transform transform_;
+    std::string tag_ = "Untagged";
+    int tagId_ = 0;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // becomes true when the object is brought to life
+    bool born_ = false;               // false while a template or scene is still being assembled
+    bool pendingRemoval_ = false;
+    size_t slot_ = 0;  // index in the scene's object list
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+    void refreshActive(bool parentActive);
+};
+
+}  // namespace pustosh

@@ -1,0 +1,398 @@
+#include "platform/scene/scene.hpp"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/anim/animation_system.hpp"
+#include "platform/app/engine.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/reflect/registry.hpp"
+#include "platform/scene/loader.hpp"
+#include "platform/scene/names.hpp"
+#include "platform/scene/template.hpp"
+
+namespace pustosh {
+
+namespace {
+bool callBefore(double dueA, std::uint64_t seqA, double dueB, std::uint64_t seqB) {
+    return dueA != dueB ? dueA < dueB : seqA < seqB;
+}
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(engine),
+      name_(std::move(name)),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      animation_(std::make_unique<AnimationSystem>(*this)) {}
+
+Scene::~Scene() {
+    // A scene load replaces every object: nothing is told, trigger exits are not delivered.
+    physics_->beginShutdown();
+    for (auto& o : objects_)
+        for (auto& c : o->components_) c->removed_ = true;
+    objects_.clear();
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
+    GameObject* raw = obj.get();
+    raw->slot_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    } else {
+        roots_.push_back(raw);
+    }
+    return *raw;
+}
+
+GameObject& Scene::spawn(std::string name, GameObject* parent) {
+    GameObject& o = createObject(std::move(name), parent);
+    bringToLife(o);
+    return o;
+}
+
+void Scene::collectTree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (GameObject* c : root.children_) collectTree(*c, out);
+}
+
+void Scene::bringToLife(GameObject& root) { bringToLife(std::vector<GameObject*>{&root}); }
+
+void Scene::bringToLife(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> tree;
+    for (GameObject* r : roots) collectTree(*r, tree);
+    for (GameObject* o : tree) o->born_ = true;
+    // Activation runs for all the new roots together, so every early creation step of the
+    // batch comes before any onEnable.
+    std::vector<GameObject*> on;
+    for (GameObject* o : tree) {
+        bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
+        bool now = parentActive && o->activeSelf_;
+        if (now && !o->activeInHierarchy_) {
+            o->activeInHierarchy_ = true;
+            on.push_back(o);
+        }
+    }
+    for (GameObject* o : on) indexInsert(*o);
+    for (GameObject* o : on)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->awoken_ && !c->removed_ && o->activeInHierarchy_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+        }
+    for (GameObject* o : on)
+        for (size_t i = 0; i < o->components_.size(); ++i) enableComponent(*o->components_[i]);
+}
+
+void Scene::onActiveChanged(GameObject& root, bool) {
+    if (!root.born_) return;
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    std::vector<GameObject*> on, off;
+    for (GameObject* o : tree) {
+        bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
+        bool now = parentActive && o->activeSelf_;
+        if (now == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = now;
+        (now ? on : off).push_back(o);
+    }
+    for (GameObject* o : off) {
+        indexErase(*o, o->tagId_);
+        for (size_t i = 0; i < o->components_.size(); ++i) disableComponent(*o->components_[i]);
+    }
+    for (GameObject* o : on) indexInsert(*o);
+    for (GameObject* o : on)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->awoken_ && !c->removed_ && o->activeInHierarchy_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+        }
+    for (GameObject* o : on)
+        for (size_t i = 0; i < o->components_.size(); ++i) enableComponent(*o->components_[i]);
+}
+
+void Scene::registerComponent(Component& c) {
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+    GameObject& o = c.gameObject();
+    if (o.born_ && o.activeInHierarchy_) {
+        c.awoken_ = true;
+        c.awake();
+        enableComponent(c);
+    }
+}
+
+void Scene::enableComponent(Component& c) {
+    if (c.live_ || c.removed_ || !c.enabled_ || !c.owner_->activeInHierarchy_ || !c.owner_->born_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+        if (c.live_ || c.removed_ || !c.enabled_ || !c.owner_->activeInHierarchy_) return;
+    }
+    c.live_ = true;
+    c.onEnable();
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.emplace_back(&c);
+    }
+}
+
+void Scene::disableComponent(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    c.onDisable();
+}
+
+void Scene::addRoot(GameObject& o) {
+    if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
+}
+
+void Scene::removeRoot(GameObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+
+GameObject* Scene::instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation) {
+    GameObject* root = engine_.data().buildTemplate(*this, t, nullptr);
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    bringToLife(*root);
+    return root;
+}
+
+GameObject* Scene::instantiate(const Template& t, GameObject* parent) {
+    GameObject* root = engine_.data().buildTemplate(*this, t, parent);
+    bringToLife(*root);
+    return root;
+}
+
+void Scene::destroy(GameObject* o) {
+    if (!o || !o->alive() || o->pendingRemoval_ || &o->scene() != this) return;
+    o->pendingRemoval_ = true;
+    removals_.emplace_back(o);
+}
+
+void Scene::destroy(Component* c) {
+    if (!c || !c->alive() || c->removed_) return;
+    componentRemovals_.push_back(c);
+}
+
+GameObject* Scene::find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->name != head || r->pendingRemoval_) continue;
+        if (slash == std::string_view::npos) return r;
+        if (GameObject* c = r->findChild(path.substr(slash + 1))) return c;
+    }
+    return nullptr;
+}
+
+// --- tag index ---------------------------------------------------------------------
+
+void Scene::indexInsert(GameObject& o) {
+    auto id = static_cast<size_t>(o.tagId_);
+    if (tagIndex_.size() <= id) tagIndex_.resize(id + 1);
+    auto& v = tagIndex_[id];
+    auto it = std::lower_bound(v.begin(), v.end(), &o,
+                               [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
+    if (it != v.end() && *it == &o) return;
+    v.insert(it, &o);
+}
+
+void Scene::indexErase(GameObject& o, int tagId) {
+    auto id = static_cast<size_t>(tagId);
+    if (tagIndex_.size() <= id) return;
+    auto& v = tagIndex_[id];
+    auto it = std::lower_bound(v.begin(), v.end(), &o,
+                               [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
+    if (it != v.end() && *it == &o) v.erase(it);
+}
+
+void Scene::onTagChanged(GameObject& o, int oldTag) {
+    if (!o.born_ || !o.activeInHierarchy_) return;
+    indexErase(o, oldTag);
+    indexInsert(o);
+}
+
+GameObject* Scene::findWithTag(int tagId) const {
+    auto id = static_cast<size_t>(tagId);
+    if (tagId < 0 || tagIndex_.size() <= id || tagIndex_[id].empty()) return nullptr;
+    return tagIndex_[id].front();
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    auto id = TagTable::instance().find(tag);
+    return id ? findWithTag(*id) : nullptr;
+}
+
+const std::vector<GameObject*>& Scene::findAllWithTag(int tagId) const {
+    static const std::vector<GameObject*> none;
+    auto id = static_cast<size_t>(tagId);
+    if (tagId < 0 || tagIndex_.size() <= id) return none;
+    return tagIndex_[id];
+}
+
+const std::vector<GameObject*>& Scene::findAllWithTag(std::string_view tag) const {
+    static const std::vector<GameObject*> none;
+    auto id = TagTable::instance().find(tag);
+    return id ? findAllWithTag(*id) : none;
+}
+
+// --- delayed calls -------------------------------------------------------------------
+
+void Scene::schedule(Component& target, std::string_view operation, float seconds) {
+    const reflect::OpInfo* op = target.type() ? target.type()->op(operation) : nullptr;
+    if (!op) {
+        spdlog::warn("delayed call of unknown operation '{}' on {} '{}' ignored", operation, target.typeName(),
+                     target.gameObject().path());
+        return;
+    }
+    delayed_.push_back({time_ + static_cast<double>(seconds), nextCallSeq_++, Ref<Component>(&target), op});
+    std::push_heap(delayed_.begin(), delayed_.end(),
+                   [](const DelayedCall& a, const DelayedCall& b) { return callBefore(b.due, b.seq, a.due, a.seq); });
+}
+
+void Scene::runDelayedCalls() {
+    auto later = [](const DelayedCall& a, const DelayedCall& b) { return callBefore(b.due, b.seq, a.due, a.seq); };
+    // Calls scheduled while dispatching wait for the next frame, even with a zero delay.
+    const std::uint64_t limit = nextCallSeq_;
+    std::vector<DelayedCall> deferred;
+    while (!delayed_.empty() && delayed_.front().due <= time_) {
+        std::pop_heap(delayed_.begin(), delayed_.end(), later);
+        DelayedCall call = std::move(delayed_.back());
+        delayed_.pop_back();
+        if (call.seq >= limit) {
+            deferred.push_back(std::move(call));
+            continue;
+        }
+        Component* c = call.target.get();
+        if (!c || c->removed_) continue;
+        try {
+            call.op->call(*c, nlohmann::json::array());
+        } catch (const std::exception& e) {
+            spdlog::error("delayed call {}.{} failed: {}", c->typeName(), call.op->name, e.what());
+        }
+    }
+    for (auto& d : deferred) {
+        delayed_.push_back(std::move(d));
+        std::push_heap(delayed_.begin(), delayed_.end(), later);
+    }
+}
+
+// --- frame phases ----------------------------------------------------------------------
+
+void Scene::fixedStep(float h) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->fixedUpdate();
+    }
+    physics_->step(h);
+}
+
+void Scene::runStarts() {
+    // Components enabled while starts run (objects created in start) start in this pass too.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].get();
+        if (!c) continue;
+        if (!c->live_) {
+            c->startQueued_ = false;  // queued again when next enabled
+            continue;
+        }
+        c->startQueued_ = false;
+        if (c->started_) continue;
+        c->started_ = true;
+        c->start();
+    }
+    startQueue_.clear();
+}
+
+void Scene::runUpdates(float dt) {
+    // Components created during the loop have not started and wait for the next frame.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->update(dt);
+    }
+}
+
+void Scene::runAnimation(float dt) { animation_->advance(dt); }
+
+void Scene::destroyNow(GameObject& root) {
+    if (!root.alive()) return;
+    // Switching the tree off delivers onDisable and trigger exits while everything still exists.
+    if (root.activeSelf_) {
+        root.activeSelf_ = false;
+        onActiveChanged(root, false);
+    }
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        for (auto& c : (*it)->components_)
+            if (!c->removed_) {
+                c->removed_ = true;
+                if (c->awoken_) c->onDestroy();
+            }
+    if (root.parent_) {
+        auto& sib = root.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
+        root.parent_ = nullptr;
+    } else {
+        removeRoot(root);
+    }
+    for (GameObject* o : tree) {
+        for (auto& c : o->components_) {
+            components_[c->slot_] = nullptr;
+            ++holes_;
+        }
+        indexErase(*o, o->tagId_);
+    }
+    // Children first, so no object outlives its parent pointer.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        size_t slot = o->slot_;
+        if (slot != objects_.size() - 1) {
+            std::swap(objects_[slot], objects_.back());
+            objects_[slot]->slot_ = slot;
+        }
+        objects_.pop_back();
+    }
+}
+
+void Scene::flushRemovals() {
+    for (size_t i = 0; i < componentRemovals_.size(); ++i) {
+        Component* c = componentRemovals_[i];
+        if (!c || !c->alive() || c->removed_) continue;
+        disableComponent(*c);
+        c->removed_ = true;
+        if (c->awoken_) c->onDestroy();
+        components_[c->slot_] = nullptr;
+        ++holes_;
+        auto& list = c->owner_->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+        if (it != list.end()) list.erase(it);
+    }
+    componentRemovals_.clear();
+    // Removal handlers may remove more objects; those go in the same flush.
+    for (size_t i = 0; i < removals_.size(); ++i) {
+        if (GameObject* o = removals_[i].get()) destroyNow(*o);
+    }
+    removals_.clear();
+    // Compact the update list once it holds many holes.
+    if (holes_ > 64 && holes_ * 4 > components_.size()) {
+        holes_ = 0;
+        size_t w = 0;
+        for (size_t r = 0; r < components_.size(); ++r)
+            if (components_[r]) {
+                components_[r]->slot_ = w;
+                components_[w++] = components_[r];
+            }
+        components_.resize(w);
+    }
+}
+
+}  // namespace pustosh

@@ -1,0 +1,123 @@
+#pragma once
+// A loaded scene: its objects, the tag index, the lifecycle queues, delayed calls and the
+// per-scene subsystems (physics, animation). The Engine drives one frame through the phase
+// functions below in the order given in docs/frame.md.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/scene/game_object.hpp"
+
+namespace pustosh {
+
+class Engine;
+class PhysicsWorld;
+class AnimationSystem;
+class Template;
+namespace reflect {
+struct OpInfo;
+}
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return engine_; }
+    PhysicsWorld& physics() const { return *physics_; }
+    AnimationSystem& animation() const { return *animation_; }
+
+    // --- objects -------------------------------------------------------------
+    // Creates an object that is not yet alive: add components and children, then call
+    // bringToLife() on the root (loaders do this for whole trees).
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Creates an object and brings it to life at once.
+    GameObject& spawn(std::string name, GameObject* parent = nullptr);
+    // Runs the early creation step and onEnable for a freshly assembled tree and queues start.
+    void bringToLife(GameObject& root);
+    void bringToLife(const std::vector<GameObject*>& roots);
+
+    // Instantiate a template at a world point with a rotation, or under a parent.
+    GameObject* instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation);
+    GameObject* instantiate(const Template& t, GameObject* parent);
+
+    // Removal is deferred to the end of the frame.
+    void destroy(GameObject* object);
+    void destroy(Component* component);
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Object by "/"-separated name path from the roots ("Player/Hands/Gun").
+    GameObject* find(std::string_view path) const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // --- tag index -------------------------------------------------------------
+    // First active object of a tag (in creation order), or null.
+    GameObject* findWithTag(std::string_view tag) const;
+    GameObject* findWithTag(int tagId) const;
+    // All active objects of a tag in creation order. The reference is valid until the next change.
+    const std::vector<GameObject*>& findAllWithTag(std::string_view tag) const;
+    const std::vector<GameObject*>& findAllWithTag(int tagId) const;
+
+    // --- time and delayed calls ------------------------------------------------------
+    double time() const { return time_; }
+    void schedule(Component& target, std::string_view operation, float seconds);
+    size_t pendingCalls() const { return delayed_.size(); }
+
+    // --- frame phases (called by Engine) ---------------------------------------------
+    void advanceTime(double gameDt) { time_ += gameDt; }
+    void fixedStep(float h);
+    void runStarts();
+    void runUpdates(float dt);
+    void runDelayedCalls();
+    void runAnimation(float dt);
+    void flushRemovals();
+
+    // Internal bookkeeping used by GameObject.
+    void onActiveChanged(GameObject& o, bool active);
+    void onTagChanged(GameObject& o, int oldTag);
+    void registerComponent(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void addRoot(GameObject& o);
+    void removeRoot(GameObject& o);
+
+private:
+    struct DelayedCall {
+        double due;
+        std::uint64_t seq;
+        Ref<Component> target;
+        const reflect::OpInfo* op;
+    };
+    Engine& engine_;
+    std::string name_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;  // creation order; null once removed
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> removals_;
+    size_t holes_ = 0;  // removed entries in components_
+    std::vector<Component*> componentRemovals_;
+    std::vector<std::vector<GameObject*>> tagIndex_;
+    std::vector<DelayedCall> delayed_;  // min-heap by (due, seq)
+    std::uint64_t nextObjectId_ = 1;
+    std::uint64_t nextComponentOrder_ = 1;
+    std::uint64_t nextCallSeq_ = 1;
+    double time_ = 0.0;
+
+    void indexInsert(GameObject& o);
+    void indexErase(GameObject& o, int tagId);
+    void collectTree(GameObject& root, std::vector<GameObject*>& out);
+    void destroyNow(GameObject& o);
+};
+
+}  // namespace pustosh

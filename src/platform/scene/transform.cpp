@@ -1,0 +1,135 @@
+#include "platform/scene/transform.hpp"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/game_object.hpp"
+
+namespace pustosh {
+
+namespace {
+constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+
+float wrap360(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    // Snap tiny round-off to whole angles so 180 stays 180 and -0 stays 0.
+    float r = std::round(a);
+    if (std::fabs(a - r) < 1e-4f) a = r;
+    if (a >= 360.0f) a = 0.0f;
+    return a;
+}
+}  // namespace
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::markDirty() {
+    if (dirty_) return;  // descendants of a dirty transform are dirty already
+    dirty_ = true;
+    for (GameObject* c : owner_.children()) c->transform().markDirty();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    dirty_ = false;
+    markDirty();
+}
+void Transform::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    dirty_ = false;
+    markDirty();
+}
+void Transform::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    dirty_ = false;
+    markDirty();
+}
+
+void Transform::refresh() const {
+    if (!dirty_) return;
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    if (Transform* p = parent()) {
+        world_ = p->localToWorld() * local;
+        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
+const glm::mat4& Transform::localToWorld() const {
+    refresh();
+    return world_;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+void Transform::setPosition(const glm::vec3& p) {
+    if (Transform* par = parent())
+        setLocalPosition(par->inverseTransformPoint(p));
+    else
+        setLocalPosition(p);
+}
+
+glm::quat Transform::rotation() const {
+    refresh();
+    return worldRotation_;
+}
+
+void Transform::setRotation(const glm::quat& q) {
+    if (Transform* par = parent())
+        setLocalRotation(glm::inverse(par->rotation()) * q);
+    else
+        setLocalRotation(q);
+}
+
+glm::vec3 Transform::lossyScale() const {
+    glm::vec3 s = localScale_;
+    for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+    return s;
+}
+
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+}
+
+glm::quat Transform::eulerToQuat(const glm::vec3& d) {
+    glm::quat qx = glm::angleAxis(d.x * kDeg, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(d.y * kDeg, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(d.z * kDeg, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 Transform::quatToEuler(const glm::quat& q) {
+    glm::mat3 m = glm::mat3_cast(q);  // column-major: m[col][row]
+    auto at = [&](int row, int col) { return m[col][row]; };
+    float s = -at(1, 2);
+    s = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : s);
+    float x = std::asin(s);
+    float y, z;
+    if (std::fabs(s) < 0.99999f) {
+        y = std::atan2(at(0, 2), at(2, 2));
+        z = std::atan2(at(1, 0), at(1, 1));
+    } else {
+        y = std::atan2(-at(2, 0), at(0, 0));
+        z = 0.0f;
+    }
+    return {wrap360(x / kDeg), wrap360(y / kDeg), wrap360(z / kDeg)};
+}
+
+}  // namespace pustosh

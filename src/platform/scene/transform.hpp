@@ -1,0 +1,69 @@
+#pragma once
+// Placement of a scene object: local position, rotation (a quaternion, set and read as
+// Euler degrees in the z-then-x-then-y order) and local scale under a parent. World placement is
+// composed in 3D, so a parent turned 180 degrees about y mirrors its children on screen.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace pustosh {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const;
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const glm::vec3& p);
+    void setLocalRotation(const glm::quat& q);
+    void setLocalScale(const glm::vec3& s);
+    glm::vec3 localEulerAngles() const { return quatToEuler(localRotation_); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
+
+    // World placement.
+    const glm::mat4& localToWorld() const;
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const { return quatToEuler(rotation()); }
+    void setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+    glm::vec3 lossyScale() const;
+
+    // World rotation applied to +y, +x and +z.
+    glm::vec3 up() const;
+    glm::vec3 right() const;
+    glm::vec3 forward() const;
+
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+
+    void translate(const glm::vec3& delta) { setPosition(position() + delta); }
+
+    // Euler degrees <-> quaternion: rotation about z first, then x, then y. Angles read back
+    // lie in [0, 360).
+    static glm::quat eulerToQuat(const glm::vec3& degrees);
+    static glm::vec3 quatToEuler(const glm::quat& q);
+
+    // Called by GameObject when the parent changes.
+    void markDirty();
+
+private:
+    GameObject& owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool dirty_ = true;
+    void refresh() const;
+};
+
+}  // namespace pustosh
