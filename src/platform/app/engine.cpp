@@ -9,6 +9,7 @@
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace pustosh {
 
@@ -83,6 +84,7 @@ void Engine::frame(float realDt) {
     // 1. Input.
     input_->beginFrame();
     if (inputPhase) inputPhase(*this);
+    UiSystem::process(*this);
 
     // 2. Fixed steps.
     fixedSteps_ = 0;

@@ -1,10 +1,72 @@
 #pragma once
-// Touches, keyboard and gamepad state for the current frame.
+// Touches, keyboard and gamepad for the current frame. The window layer (or a scenario, or a
+// test) pushes events; beginFrame() turns them into this frame's touch list, which components
+// read during the frame. Screen positions are pixels of the window, origin top-left, y down.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
 namespace pustosh {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+const char* touchPhaseName(TouchPhase p);
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 position{0.0f};       // screen pixels
+    glm::vec2 deltaPosition{0.0f};  // since the previous frame
+};
 
 class Input {
 public:
-    void beginFrame() {}
+    Input();
+
+    // --- events (window layer, scenarios, tests) --------------------------------------
+    void touchDown(int fingerId, const glm::vec2& screen);
+    void touchMove(int fingerId, const glm::vec2& screen);
+    void touchUp(int fingerId, const glm::vec2& screen);
+    void touchCancel(int fingerId);
+    // Named actions from keyboard and gamepad ("move_left", "fire", "reload"... see
+    // data/input.json). `down` is the held state.
+    void setAction(std::string_view action, bool down);
+    // Analog axes from a gamepad ("move_x", "move_y", "aim_x", "aim_y"), -1..1.
+    void setAxis(std::string_view axis, float value);
+    // Text typed this frame (UTF-8), for the focused text input.
+    void typeText(std::string_view utf8);
+    void pressBackspace();
+
+    // --- frame ---------------------------------------------------------------------------
+    void beginFrame();
+
+    // --- reading ---------------------------------------------------------------------------
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool actionHeld(std::string_view action) const;
+    bool actionPressed(std::string_view action) const;  // went down this frame
+    bool actionReleased(std::string_view action) const; // went up this frame
+    float axis(std::string_view axis) const;
+    const std::string& typedText() const { return typed_; }
+    int backspaces() const { return backspaces_; }
+
+    // Window size in pixels (1920x1080 headless).
+    glm::vec2 screenSize{1920.0f, 1080.0f};
+
+private:
+    struct Pending {
+        int finger;
+        TouchPhase phase;
+        glm::vec2 pos;
+    };
+    std::vector<Pending> pending_;
+    std::vector<Touch> touches_;
+    std::unordered_map<std::string, bool> held_, heldSnapshot_, prevHeld_;
+    std::unordered_map<std::string, float> axes_;
+    std::string typed_, typedPending_;
+    int backspaces_ = 0, backspacesPending_ = 0;
 };
 
 }  // namespace pustosh

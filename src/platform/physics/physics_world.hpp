@@ -1,22 +1,69 @@
 #pragma once
-// The scene's 2D physics world on Box2D (the only place that includes Box2D).
+// The scene's 2D physics world on Box2D. Box2D headers stay inside src/platform/physics/*.cpp;
+// game code sees only these types.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
 namespace pustosh {
 
 class Scene;
+class Collider;
+class Rigidbody2D;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec2 point{0.0f};
+    glm::vec2 normal{0.0f};
+    float distance = 0.0f;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+// Every layer collides with every other unless data/physics.json says otherwise.
+constexpr unsigned kAllLayers = 0xFFFFFFFFu;
 
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Scene& scene) : scene_(scene) {}
+    explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();
-    // One fixed step: push moved transforms, step, pull dynamic bodies, dispatch trigger events.
-    void step(float h);
-    // The scene is being torn down: no more events.
-    void beginShutdown() { shuttingDown_ = true; }
-    bool shuttingDown() const { return shuttingDown_; }
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
     Scene& scene() const { return scene_; }
+
+    glm::vec2 gravity() const;
+    void setGravity(const glm::vec2& g);
+
+    // One fixed step: push placements moved by code to their bodies, step Box2D, read
+    // dynamic bodies back, then deliver trigger enter / stay / exit to both sides.
+    void step(float h);
+
+    // Queries against the colliders whose layer is in `mask`. Triggers are included unless
+    // `includeTriggers` is false.
+    Collider* overlapCircle(const glm::vec2& center, float radius, unsigned mask = kAllLayers,
+                            bool includeTriggers = true) const;
+    std::vector<Collider*> overlapCircleAll(const glm::vec2& center, float radius, unsigned mask = kAllLayers,
+                                            bool includeTriggers = true) const;
+    Collider* overlapPoint(const glm::vec2& point, unsigned mask = kAllLayers, bool includeTriggers = true) const;
+    RaycastHit raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                       unsigned mask = kAllLayers, bool includeTriggers = false) const;
+
+    // Whether colliders on two layers interact (data/physics.json "ignore" pairs).
+    bool layersCollide(int a, int b) const;
+    void setLayersCollide(int a, int b, bool collide);
+
+    // The scene is being torn down: no more events, bodies go silently.
+    void beginShutdown();
+    bool shuttingDown() const { return shuttingDown_; }
+
+    // Bookkeeping used by Rigidbody2D and colliders.
+    struct Impl;
+    Impl& impl() const { return *impl_; }
 
 private:
     Scene& scene_;
+    std::unique_ptr<Impl> impl_;
     bool shuttingDown_ = false;
 };
 

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The engine layer never includes the game; the game never includes SDL or Box2D directly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+GAME_DIRS="state|player|weapons|items|npc|factions|progression|account|trade|world|tools"
+status=0
+if grep -rnE "#include [<\"](${GAME_DIRS})/" src/platform; then
+  echo "error: src/platform includes a game folder (above)"; status=1
+fi
+for d in state player weapons items npc factions progression account trade world tools; do
+  [ -d "src/$d" ] || continue
+  if grep -rnE '#include [<"](SDL|SDL2/|box2d/)' "src/$d"; then
+    echo "error: src/$d includes SDL or Box2D directly (above); use src/platform headers"; status=1
+  fi
+done
+exit $status

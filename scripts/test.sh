@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with warnings as errors and runs every test:
+# the include-layer check, the unit and scene tests, the same tests under ASan+UBSan, and a
+# headless smoke run of the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+JOBS=$(nproc)
+
+echo "== include layers"
+./scripts/check_includes.sh
+
+echo "== build (warnings as errors)"
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$JOBS"
+
+echo "== tests"
+ctest --preset ci -j "$JOBS"
+
+echo "== headless smoke run"
+./build/ci/pustosh --headless --frames 120 --seed 7 >/dev/null
+
+echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$JOBS"
+
+echo "all tests passed"

@@ -1,0 +1,93 @@
+#include "platform/input/input.hpp"
+
+#include <algorithm>
+
+namespace pustosh {
+
+const char* touchPhaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "Began";
+        case TouchPhase::Moved: return "Moved";
+        case TouchPhase::Stationary: return "Stationary";
+        case TouchPhase::Ended: return "Ended";
+        case TouchPhase::Canceled: return "Canceled";
+    }
+    return "?";
+}
+
+Input::Input() = default;
+
+void Input::touchDown(int f, const glm::vec2& p) { pending_.push_back({f, TouchPhase::Began, p}); }
+void Input::touchMove(int f, const glm::vec2& p) { pending_.push_back({f, TouchPhase::Moved, p}); }
+void Input::touchUp(int f, const glm::vec2& p) { pending_.push_back({f, TouchPhase::Ended, p}); }
+void Input::touchCancel(int f) { pending_.push_back({f, TouchPhase::Canceled, {}}); }
+
+void Input::setAction(std::string_view action, bool down) { held_[std::string(action)] = down; }
+void Input::setAxis(std::string_view a, float v) { axes_[std::string(a)] = std::clamp(v, -1.0f, 1.0f); }
+void Input::typeText(std::string_view utf8) { typedPending_ += utf8; }
+void Input::pressBackspace() { ++backspacesPending_; }
+
+void Input::beginFrame() {
+    // Touches that ended or were cancelled last frame are gone; the rest are stationary
+    // unless an event moves them.
+    std::vector<Touch> next;
+    for (auto& t : touches_) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        Touch s = t;
+        s.phase = TouchPhase::Stationary;
+        s.deltaPosition = {0, 0};
+        next.push_back(s);
+    }
+    for (auto& e : pending_) {
+        auto it = std::find_if(next.begin(), next.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+        if (e.phase == TouchPhase::Began) {
+            if (it != next.end()) {
+                it->phase = TouchPhase::Began;
+                it->deltaPosition = {0, 0};
+                it->position = e.pos;
+            } else {
+                next.push_back({e.finger, TouchPhase::Began, e.pos, {0, 0}});
+            }
+            continue;
+        }
+        if (it == next.end()) continue;  // an event for a finger that is not down changes nothing
+        if (e.phase == TouchPhase::Canceled) {
+            it->phase = TouchPhase::Canceled;
+            continue;
+        }
+        it->deltaPosition += e.pos - it->position;
+        it->position = e.pos;
+        // A finger that went down this frame stays "Began" even if it moved.
+        if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended) it->phase = e.phase;
+    }
+    pending_.clear();
+    touches_ = std::move(next);
+    prevHeld_ = heldSnapshot_;
+    heldSnapshot_ = held_;
+    typed_ = std::move(typedPending_);
+    typedPending_.clear();
+    backspaces_ = backspacesPending_;
+    backspacesPending_ = 0;
+}
+
+bool Input::actionHeld(std::string_view a) const {
+    auto it = heldSnapshot_.find(std::string(a));
+    return it != heldSnapshot_.end() && it->second;
+}
+
+bool Input::actionPressed(std::string_view a) const {
+    auto p = prevHeld_.find(std::string(a));
+    return actionHeld(a) && !(p != prevHeld_.end() && p->second);
+}
+
+bool Input::actionReleased(std::string_view a) const {
+    auto p = prevHeld_.find(std::string(a));
+    return !actionHeld(a) && p != prevHeld_.end() && p->second;
+}
+
+float Input::axis(std::string_view a) const {
+    auto it = axes_.find(std::string(a));
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+}  // namespace pustosh

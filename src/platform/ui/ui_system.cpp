@@ -1,0 +1,7 @@
+#include "platform/ui/ui_system.hpp"
+
+namespace pustosh {
+
+void UiSystem::process(Engine&) {}
+
+}  // namespace pustosh
