@@ -262,7 +262,9 @@ void Scene::runDelayedCalls() {
     // Calls scheduled while dispatching wait for the next frame, even with a zero delay.
     const std::uint64_t limit = nextCallSeq_;
     std::vector<DelayedCall> deferred;
-    while (!delayed_.empty() && delayed_.front().due <= time_) {
+    // Frame lengths are single-precision: a call due after 0.1 s comes with the fifth 0.02 s frame.
+    constexpr double kSlack = 1e-6;
+    while (!delayed_.empty() && delayed_.front().due <= time_ + kSlack) {
         std::pop_heap(delayed_.begin(), delayed_.end(), later);
         DelayedCall call = std::move(delayed_.back());
         delayed_.pop_back();

@@ -1,0 +1,293 @@
+// The scene runtime: lifecycle order, activation, tag index, deferred removal, delayed calls,
+// time scale and templates.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/reflect/type_builder.hpp"
+#include "platform/scene/names.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace pustosh::test {
+namespace {
+
+std::vector<std::string> gLog;
+
+// Records every hook it receives as "<object>.<hook>".
+class TestProbe : public Component {
+public:
+    int calls = 0;
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void update(float) override { note("update"); }
+    void fixedUpdate() override { note("fixed"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+    void Ping() {
+        ++calls;
+        note("Ping");
+    }
+    void note(const char* what) { gLog.push_back(gameObject().name + "." + what); }
+};
+
+PUSTOSH_REGISTER {
+    reflect::type<TestProbe>("TestProbe", "test").field("calls", &TestProbe::calls).op("Ping", &TestProbe::Ping);
+}
+
+int count(const std::string& entry) {
+    int n = 0;
+    for (auto& e : gLog) n += e == entry;
+    return n;
+}
+
+class SceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        gLog.clear();
+        declareTags({"Enemy"});
+    }
+    GameObject& probe(const std::string& name, GameObject* parent = nullptr) {
+        GameObject& o = scene().createObject(name, parent);
+        o.addComponent<TestProbe>();
+        return o;
+    }
+};
+
+TEST_F(SceneTest, CreationStepsRunInOrderBeforeTheFirstUpdate) {
+    GameObject& a = probe("a");
+    probe("b", &a);
+    scene().bringToLife(a);
+    // Every early creation step of the batch comes before any onEnable; start waits for the frame.
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.awake", "b.awake", "a.enable", "b.enable"}));
+    gLog.clear();
+    engine->frame(0.02f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update"}));
+    gLog.clear();
+    engine->frame(0.02f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.fixed", "b.fixed", "a.update", "b.update"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsReceiveNothingAndEnableRunsEachTime) {
+    GameObject& a = probe("a");
+    GameObject& child = probe("child", &a);
+    child.setActive(false);
+    scene().bringToLife(a);
+    frames(3);
+    EXPECT_EQ(count("child.awake"), 0);
+    EXPECT_EQ(count("child.update"), 0);
+    EXPECT_EQ(count("child.fixed"), 0);
+
+    child.setActive(true);
+    EXPECT_EQ(count("child.awake"), 1);
+    EXPECT_EQ(count("child.enable"), 1);
+    frames(1);
+    EXPECT_EQ(count("child.start"), 1);
+    EXPECT_EQ(count("child.update"), 1);
+
+    a.setActive(false);  // the parent switches the child off too
+    EXPECT_EQ(count("child.disable"), 1);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    frames(2);
+    EXPECT_EQ(count("child.update"), 1);
+    a.setActive(true);
+    EXPECT_EQ(count("child.enable"), 2);
+    EXPECT_EQ(count("child.awake"), 1);
+    EXPECT_EQ(count("child.start"), 1);
+}
+
+TEST_F(SceneTest, DisabledComponentIsSilentAndStartsWhenFirstEnabled) {
+    GameObject& a = probe("a");
+    auto* p = a.getComponent<TestProbe>();
+    p->setEnabled(false);
+    scene().bringToLife(a);
+    frames(2);
+    EXPECT_EQ(count("a.awake"), 1);  // the early step runs with the object
+    EXPECT_EQ(count("a.start"), 0);
+    EXPECT_EQ(count("a.update"), 0);
+    p->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(count("a.start"), 1);
+    EXPECT_EQ(count("a.update"), 1);
+}
+
+TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrame) {
+    GameObject& a = probe("a");
+    GameObject& child = probe("child", &a);
+    scene().bringToLife(a);
+    frames(1);
+    Ref<GameObject> ra(&a), rc(&child);
+    scene().destroy(&a);
+    EXPECT_TRUE(ra);  // still there until the frame ends
+    EXPECT_TRUE(a.pendingRemoval());
+    gLog.clear();
+    engine->frame(0.02f);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rc);
+    // It still ran this frame, then was switched off and destroyed children first.
+    EXPECT_EQ(count("a.update"), 1);
+    EXPECT_EQ(gLog.back(), "a.destroy");
+    EXPECT_EQ(count("child.destroy"), 1);
+    EXPECT_EQ(count("child.disable"), 1);
+    EXPECT_EQ(scene().find("a"), nullptr);
+    EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+TEST_F(SceneTest, TagIndexFollowsActivationTagChangesAndRemoval) {
+    std::vector<GameObject*> enemies;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& o = scene().createObject("e" + std::to_string(i));
+        o.setTag("Enemy");
+        enemies.push_back(&o);
+    }
+    for (auto* o : enemies) scene().bringToLife(*o);
+    EXPECT_EQ(scene().findWithTag("Enemy"), enemies[0]);
+    EXPECT_EQ(scene().findAllWithTag("Enemy").size(), 4u);
+
+    enemies[0]->setActive(false);
+    EXPECT_EQ(scene().findWithTag("Enemy"), enemies[1]);
+    enemies[0]->setActive(true);  // back in creation order, not at the end
+    EXPECT_EQ(scene().findWithTag("Enemy"), enemies[0]);
+
+    enemies[2]->setTag("Player");
+    EXPECT_EQ(scene().findAllWithTag("Enemy"), (std::vector<GameObject*>{enemies[0], enemies[1], enemies[3]}));
+    EXPECT_EQ(scene().findWithTag("Player"), enemies[2]);
+
+    scene().destroy(enemies[1]);
+    frames(1);
+    EXPECT_EQ(scene().findAllWithTag("Enemy"), (std::vector<GameObject*>{enemies[0], enemies[3]}));
+    EXPECT_EQ(scene().findWithTag("NoSuchTag"), nullptr);
+    EXPECT_TRUE(scene().findAllWithTag("NoSuchTag").empty());
+
+    // An inactive parent hides a tagged child from the index.
+    GameObject& parent = scene().createObject("parent");
+    GameObject& kid = scene().createObject("kid", &parent);
+    kid.setTag("Enemy");
+    parent.setActive(false);
+    scene().bringToLife(parent);
+    EXPECT_EQ(scene().findAllWithTag("Enemy").size(), 2u);
+    parent.setActive(true);
+    EXPECT_EQ(scene().findAllWithTag("Enemy").back(), &kid);
+}
+
+TEST_F(SceneTest, DelayedCallsRunAfterGameTimeStackAndFreezeUnderTimeScaleZero) {
+    GameObject& a = probe("a");
+    scene().bringToLife(a);
+    auto* p = a.getComponent<TestProbe>();
+    p->invoke("Ping", 0.1f);
+    p->invoke("Ping", 0.1f);  // scheduling again adds another call
+    frames(4);                // 0.08 s
+    EXPECT_EQ(p->calls, 0);
+    engine->timeScale = 0.0f;
+    frames(100);  // two seconds of wall time, no game time
+    EXPECT_EQ(p->calls, 0);
+    EXPECT_EQ(count("a.fixed"), 3);  // fixed steps stood still too (the first frame only starts)
+    engine->timeScale = 1.0f;
+    frames(1);
+    EXPECT_EQ(p->calls, 2);
+    frames(10);
+    EXPECT_EQ(p->calls, 2);
+}
+
+TEST_F(SceneTest, DelayedCallOfARemovedComponentIsDropped) {
+    GameObject& a = probe("a");
+    scene().bringToLife(a);
+    a.getComponent<TestProbe>()->invoke("Ping", 0.05f);
+    scene().destroy(&a);
+    frames(5);
+    EXPECT_EQ(count("a.Ping"), 0);
+}
+
+TEST_F(SceneTest, ZeroDelayRunsAtTheNextDispatchAndUnknownOperationIsIgnored) {
+    GameObject& a = probe("a");
+    scene().bringToLife(a);
+    auto* p = a.getComponent<TestProbe>();
+    p->invoke("Ping", 0.0f);
+    p->invoke("NoSuchOperation", 0.0f);
+    EXPECT_EQ(scene().pendingCalls(), 1u);
+    engine->frame(0.02f);
+    EXPECT_EQ(p->calls, 1);
+}
+
+TEST_F(SceneTest, FixedStepsFollowGameTime) {
+    GameObject& a = probe("a");
+    scene().bringToLife(a);
+    engine->frame(0.0f);  // start
+    gLog.clear();
+    // 1/60 s frames: 0.02 s steps come 5 times in 6 frames.
+    for (int i = 0; i < 6; ++i) engine->frame(1.0f / 60.0f);
+    EXPECT_EQ(count("a.fixed"), 5);
+    gLog.clear();
+    engine->timeScale = 0.5f;
+    for (int i = 0; i < 4; ++i) engine->frame(0.02f);
+    EXPECT_EQ(count("a.fixed"), 2);
+}
+
+TEST_F(SceneTest, ChildOfAParentTurnedAboutYIsMirrored) {
+    GameObject& parent = scene().createObject("parent");
+    GameObject& child = scene().createObject("child", &parent);
+    child.transform().setLocalPosition({2, 1, 0});
+    child.transform().setLocalEulerAngles({0, 0, 30});
+    scene().bringToLife(parent);
+    glm::vec3 up = child.transform().up();
+    EXPECT_NEAR(up.x, -0.5f, 1e-5);
+    EXPECT_NEAR(up.y, 0.8660254f, 1e-5);
+
+    parent.transform().setLocalEulerAngles({0, 180, 0});
+    up = child.transform().up();
+    EXPECT_NEAR(up.x, 0.5f, 1e-5);  // mirrored in x
+    EXPECT_NEAR(up.y, 0.8660254f, 1e-5);
+    glm::vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, -2.0f, 1e-5);
+    EXPECT_NEAR(p.y, 1.0f, 1e-5);
+    // Euler angles read back in [0, 360).
+    glm::vec3 e = parent.transform().eulerAngles();
+    EXPECT_NEAR(e.y, 180.0f, 1e-3);
+    child.transform().setLocalEulerAngles({0, 0, -90});
+    EXPECT_NEAR(child.transform().localEulerAngles().z, 270.0f, 1e-3);
+
+    // A mirrored scale flips the child's world position too.
+    parent.transform().setLocalEulerAngles({0, 0, 0});
+    parent.transform().setLocalScale({-1, 1, 1});
+    EXPECT_NEAR(child.transform().position().x, -2.0f, 1e-5);
+    // Setting a world position under a moved parent lands there.
+    parent.transform().setLocalPosition({10, 0, 0});
+    child.transform().setPosition({3, 4, 0});
+    EXPECT_NEAR(child.transform().position().x, 3.0f, 1e-4);
+    EXPECT_NEAR(child.transform().position().y, 4.0f, 1e-4);
+}
+
+TEST_F(SceneTest, EulerRoundTripsInTheUsualOrder) {
+    const glm::vec3 cases[] = {{0, 0, 45}, {10, 20, 30}, {0, 180, 0}, {0, 180, 90}, {30, 0, 300}};
+    for (auto d : cases) {
+        glm::quat q = Transform::eulerToQuat(d);
+        glm::quat back = Transform::eulerToQuat(Transform::quatToEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5) << d.x << "," << d.y << "," << d.z;
+    }
+}
+
+TEST_F(SceneTest, RandomRangesIncludeBothEndsAndFollowTheSeed) {
+    Random a(42), b(42);
+    bool sawMin = false, sawMax = false;
+    for (int i = 0; i < 2000; ++i) {
+        int x = a.range(0, 6);
+        EXPECT_EQ(x, b.range(0, 6));
+        ASSERT_GE(x, 0);
+        ASSERT_LE(x, 6);
+        sawMin |= x == 0;
+        sawMax |= x == 6;
+        float f = a.range(-1.0f, 1.0f);
+        EXPECT_EQ(f, b.range(-1.0f, 1.0f));
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawMin && sawMax);
+    EXPECT_EQ(a.range(5, 5), 5);
+    EXPECT_EQ(a.range(5, 2), 5);
+}
+
+}  // namespace
+}  // namespace pustosh::test
