@@ -1,14 +1,50 @@
 #pragma once
-// The sound device; silent in headless mode.
+// The sound device. In window mode it opens SDL2_mixer and builds the bank of synthesised
+// effects (synth.hpp) at start; when no device can be opened (no sound card) it stays silent
+// after one log line. In headless mode it never touches SDL: play() only counts.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
 namespace pustosh {
+
+// One playing sound: a mixer channel and the serial of the play that took it, so stopping an
+// ended one-shot never stops whatever took its channel later.
+struct Voice {
+    int channel = -1;
+    std::uint32_t serial = 0;
+};
 
 class Audio {
 public:
-    explicit Audio(bool enabled) : enabled_(enabled) {}
-    bool enabled() const { return enabled_; }
+    // enabled: open the device (window mode). false: silent and cost-free (headless).
+    explicit Audio(bool enabled);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // True when sounds are heard: the device is open and the bank is built.
+    bool enabled() const { return device_ != nullptr; }
+
+    // Starts a clip of the bank anew at volume 0..1 (times the master volume). Unknown clips
+    // are logged once and ignored. Returns the voice (channel -1 when silent).
+    Voice play(std::string_view clip, float volume = 1.0f, bool loop = false);
+    void stop(const Voice& v);
+    bool playing(const Voice& v) const;
+    void stopAll();
+
+    // Master volume 0..1 applied to every sound, playing ones included.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return master_; }
+
+    // Sounds started since the device was made (counted in headless mode too).
+    int plays() const { return plays_; }
 
 private:
-    bool enabled_;
+    struct Device;
+    std::unique_ptr<Device> device_;
+    float master_ = 1.0f;
+    int plays_ = 0;
 };
 
 }  // namespace pustosh

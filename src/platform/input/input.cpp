@@ -27,10 +27,17 @@ void Input::setAxis(std::string_view a, float v) { axes_[std::string(a)] = std::
 void Input::typeText(std::string_view utf8) { typedPending_ += utf8; }
 void Input::pressBackspace() { ++backspacesPending_; }
 
+void Input::pressEnter() { ++entersPending_; }
+
+void Input::markOverUi(size_t i) {
+    if (i < touches_.size()) touches_[i].overUi = true;
+}
+
 void Input::beginFrame() {
     // Touches that ended or were cancelled last frame are gone; the rest are stationary
     // unless an event moves them.
-    std::vector<Touch> next;
+    std::vector<Touch>& next = scratch_;
+    next.clear();
     for (auto& t : touches_) {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
         Touch s = t;
@@ -38,13 +45,24 @@ void Input::beginFrame() {
         s.deltaPosition = {0, 0};
         next.push_back(s);
     }
+    // A finger goes down or up at most once per frame: a second change (a tap shorter than a
+    // frame, or a lift and a new touch) waits for the next frame with everything after it.
+    changedFingers_.clear();
+    deferredFingers_.clear();
+    carry_.clear();
+    auto has = [](const std::vector<int>& v, int f) { return std::find(v.begin(), v.end(), f) != v.end(); };
     for (auto& e : pending_) {
+        const bool change = e.phase != TouchPhase::Moved;
+        if (has(deferredFingers_, e.finger) || (change && has(changedFingers_, e.finger))) {
+            if (!has(deferredFingers_, e.finger)) deferredFingers_.push_back(e.finger);
+            carry_.push_back(e);
+            continue;
+        }
+        if (change) changedFingers_.push_back(e.finger);
         auto it = std::find_if(next.begin(), next.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
         if (e.phase == TouchPhase::Began) {
             if (it != next.end()) {
-                it->phase = TouchPhase::Began;
-                it->deltaPosition = {0, 0};
-                it->position = e.pos;
+                *it = {e.finger, TouchPhase::Began, e.pos, {0, 0}};
             } else {
                 next.push_back({e.finger, TouchPhase::Began, e.pos, {0, 0}});
             }
@@ -58,16 +76,18 @@ void Input::beginFrame() {
         it->deltaPosition += e.pos - it->position;
         it->position = e.pos;
         // A finger that went down this frame stays "Began" even if it moved.
-        if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended) it->phase = e.phase;
+        if (it->phase != TouchPhase::Began) it->phase = e.phase;
     }
-    pending_.clear();
-    touches_ = std::move(next);
+    pending_.swap(carry_);
+    touches_.swap(next);
     prevHeld_ = heldSnapshot_;
     heldSnapshot_ = held_;
     typed_ = std::move(typedPending_);
     typedPending_.clear();
     backspaces_ = backspacesPending_;
     backspacesPending_ = 0;
+    enters_ = entersPending_;
+    entersPending_ = 0;
 }
 
 bool Input::actionHeld(std::string_view a) const {

@@ -1,7 +1,10 @@
 #pragma once
 // Touches, keyboard and gamepad for the current frame. The window layer (or a scenario, or a
 // test) pushes events; beginFrame() turns them into this frame's touch list, which components
-// read during the frame. Screen positions are pixels of the window, origin top-left, y down.
+// read during the frame. Screen positions are pixels of the window, origin top-left, y down,
+// in the units of mouse events (window coordinates; screenSize is the window's size in them).
+// A finger that goes down and up within one frame is seen as Began in that frame and Ended in
+// the next, so no press is lost to a fast tap.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +22,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     glm::vec2 position{0.0f};       // screen pixels
     glm::vec2 deltaPosition{0.0f};  // since the previous frame
+    bool overUi = false;  // went down on an interface control: the world should ignore it
 };
 
 class Input {
@@ -38,6 +42,7 @@ public:
     // Text typed this frame (UTF-8), for the focused text input.
     void typeText(std::string_view utf8);
     void pressBackspace();
+    void pressEnter();  // Enter in a focused text field
 
     // --- frame ---------------------------------------------------------------------------
     void beginFrame();
@@ -51,6 +56,9 @@ public:
     float axis(std::string_view axis) const;
     const std::string& typedText() const { return typed_; }
     int backspaces() const { return backspaces_; }
+    int enters() const { return enters_; }
+    // The interface marks touches that went down on one of its controls.
+    void markOverUi(size_t touchIndex);
 
     // Window size in pixels (1920x1080 headless).
     glm::vec2 screenSize{1920.0f, 1080.0f};
@@ -61,12 +69,14 @@ private:
         TouchPhase phase;
         glm::vec2 pos;
     };
-    std::vector<Pending> pending_;
-    std::vector<Touch> touches_;
+    std::vector<Pending> pending_, carry_;
+    std::vector<Touch> touches_, scratch_;
+    std::vector<int> changedFingers_, deferredFingers_;
     std::unordered_map<std::string, bool> held_, heldSnapshot_, prevHeld_;
     std::unordered_map<std::string, float> axes_;
     std::string typed_, typedPending_;
     int backspaces_ = 0, backspacesPending_ = 0;
+    int enters_ = 0, entersPending_ = 0;
 };
 
 }  // namespace pustosh

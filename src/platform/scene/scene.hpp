@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,6 +24,13 @@ class Template;
 namespace reflect {
 struct OpInfo;
 }
+
+// Per-scene state of an engine subsystem that lives outside scene/ (the interface's widget
+// registry): made on first use, destroyed with the scene after its objects, told nothing.
+class SceneExtension {
+public:
+    virtual ~SceneExtension() = default;
+};
 
 class Scene {
 public:
@@ -57,6 +66,15 @@ public:
     // Object by "/"-separated name path from the roots ("Player/Hands/Gun").
     GameObject* find(std::string_view path) const;
     size_t objectCount() const { return objects_.size(); }
+
+    // The scene's instance of a subsystem's state T (derived from SceneExtension).
+    template <class T>
+    T& extension() {
+        for (auto& [type, ext] : extensions_)
+            if (type == std::type_index(typeid(T))) return static_cast<T&>(*ext);
+        extensions_.emplace_back(std::type_index(typeid(T)), std::make_unique<T>());
+        return static_cast<T&>(*extensions_.back().second);
+    }
 
     // --- tag index -------------------------------------------------------------
     // First active object of a tag (in creation order), or null.
@@ -113,6 +131,7 @@ private:
     std::uint64_t nextComponentOrder_ = 1;
     std::uint64_t nextCallSeq_ = 1;
     double time_ = 0.0;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> extensions_;
 
     void indexInsert(GameObject& o);
     void indexErase(GameObject& o, int tagId);
