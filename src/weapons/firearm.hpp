@@ -1,0 +1,69 @@
+#pragma once
+// The player's firearm. All twenty guns share this one behaviour; each is registered under its
+// own class name and draws from its own reserve of the player's AmmoCount. Everything else that
+// makes a pistol differ from a sniper rifle (magazine, fire delay, reload time, projectile) is a
+// value set on the gun object.
+#include <string>
+
+#include "platform/reflect/codec.hpp"
+#include "platform/scene/component.hpp"
+#include "platform/scene/ref.hpp"
+#include "weapons/ammo_count.hpp"
+
+namespace pustosh {
+
+class Text;
+
+// One firearm class: its registered name, the scene tag of the gun object that carries it
+// and the reserve it reloads from.
+struct FirearmKind {
+    const char* className;
+    const char* tag;
+    int AmmoCount::*reserve;
+};
+extern const FirearmKind kFirearms[20];
+const FirearmKind* findFirearmKind(std::string_view className);
+
+class Firearm : public Component {
+public:
+    explicit Firearm(const FirearmKind& kind) : kind_(&kind) {}
+
+    int maxAmmo = 0;
+    int currentAmmo = 0;
+    float reloadtime = 1.0f;
+    Ref<GameObject> player;  // holder of the AmmoCount; unset: the nearest ancestor carrying one
+    TemplateRef bullet;
+    Ref<GameObject> shotPoint;
+    Ref<GameObject> fireballPoint;
+    TemplateRef fireball;
+    std::string reloading;  // sound clip of the reload
+    std::string shot;       // sound clip of the shot
+    float timeBtwShots = 0.0f;
+    float startTimeBtwShots = 0.1f;
+    Ref<Text> ammoCount;
+    bool canshot = false;
+
+    const FirearmKind& kind() const { return *kind_; }
+    // The reserve this gun draws from, or null when the player carries no AmmoCount.
+    int* reserve();
+
+    // Creation step: the shared "cartridges" text; a single cartridge leaves the gun unable to fire.
+    void start() override;
+    // Each activation: the shared text is rewritten by the gun now carried.
+    void onEnable() override;
+    // Each frame while carried: the ammunition text and the fire-delay countdown.
+    void update(float dt) override;
+
+    void Shot();
+    void Reload();
+    void Reloadtime();
+
+private:
+    const FirearmKind* kind_;
+    Ref<AmmoCount> holder_;
+    int shownAmmo_ = -1;
+    int shownReserve_ = -1;
+    void bindHolder();
+};
+
+}  // namespace pustosh

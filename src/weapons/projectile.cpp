@@ -1,0 +1,83 @@
+#include "weapons/projectile.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/physics/collider.hpp"
+#include "platform/reflect/type_builder.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace pustosh {
+
+namespace {
+
+constexpr std::string_view kBulletStoppers[] = {"Military", "CS",     "Bandit", "Freedom", "Duty",
+                                                 "Merc",     "Player", "Zemlya", "Mutant"};
+
+struct NoRefs : reflect::RefContext {
+    GameObject* object(std::string_view) override { return nullptr; }
+    std::shared_ptr<const Template> templ(std::string_view) override { return nullptr; }
+};
+
+// The older health record of the player: on the object that was hit, or else on the object
+// tagged "Player". Null while no such component exists.
+Component* playerHealth(Collider& other) {
+    if (Component* hp = other.gameObject().getComponent("HP")) return hp;
+    GameObject* p = other.scene().findWithTag("Player");
+    return p ? p->getComponent("HP") : nullptr;
+}
+
+}  // namespace
+
+const EnemyBulletKind kEnemyBullets[3] = {
+    {"BulletEnemy", 0.1f},
+    {"BulletEnemyBig", 1.2f},
+    {"BulletEnemySVD", 0.5f},
+};
+
+bool stopsBullet(std::string_view tag) {
+    for (std::string_view t : kBulletStoppers)
+        if (t == tag) return true;
+    return false;
+}
+
+void Projectile::start() { invoke("DestroyBullet", lifetime); }
+
+void Projectile::update(float dt) { transform().translate(transform().up() * (speed * dt)); }
+
+void Projectile::DestroyBullet() { scene().destroy(&gameObject()); }
+
+void Bullet::onTriggerEnter(Collider& other) {
+    if (stopsBullet(other.tag())) DestroyBullet();
+}
+
+void EnemyBullet::onTriggerEnter(Collider& other) {
+    if (!other.compareTag("Player")) return;
+    Component* hp = playerHealth(other);
+    const reflect::FieldInfo* f = hp && hp->type() ? hp->type()->field("Healthfill") : nullptr;
+    if (!f) return;
+    NoRefs refs;
+    f->set(*hp, f->get(*hp).get<float>() - kind_->damage, refs);
+}
+
+void MuzzleFlash::start() { invoke("DestroyFire", flifetime); }
+
+void MuzzleFlash::DestroyFire() { scene().destroy(&gameObject()); }
+
+// The fields and operation every projectile class shares.
+template <class T>
+void flight(reflect::TypeBuilder<T> b) {
+    b.field("speed", static_cast<float T::*>(&Projectile::speed))
+        .field("lifetime", static_cast<float T::*>(&Projectile::lifetime))
+        .op("DestroyBullet", &Projectile::DestroyBullet);
+}
+
+PUSTOSH_REGISTER {
+    flight(reflect::type<Bullet>("Bullet", "weapons"));
+    for (const EnemyBulletKind& k : kEnemyBullets)
+        flight(reflect::type<EnemyBullet>(k.className, "weapons", [&k] { return std::make_unique<EnemyBullet>(k); }));
+    reflect::type<MuzzleFlash>("fireball", "weapons")
+        .field("flifetime", &MuzzleFlash::flifetime)
+        .op("DestroyFire", &MuzzleFlash::DestroyFire);
+}
+
+}  // namespace pustosh

@@ -1,0 +1,59 @@
+#pragma once
+// Projectiles and the muzzle flash. A projectile flies straight along its own up direction
+// for its lifetime; what a contact does depends on the family: a calibre-tagged Bullet is
+// stopped by characters and the ground (the receiver reads its tag and applies the damage),
+// an enemy projectile takes a fixed amount off the player's older health record and flies on.
+#include <string_view>
+
+#include "platform/scene/component.hpp"
+
+namespace pustosh {
+
+class Projectile : public Component {
+public:
+    float speed = 10.0f;    // world units per second
+    float lifetime = 1.0f;  // seconds until the projectile removes itself
+
+    // Creation step: the lifetime starts.
+    void start() override;
+    // Each frame: straight flight along the up direction, no gravity or drag.
+    void update(float dt) override;
+    void DestroyBullet();
+};
+
+// Tags whose colliders stop a Bullet.
+bool stopsBullet(std::string_view tag);
+
+class Bullet : public Projectile {
+public:
+    // A collider entering the trigger area: stopped by characters and the ground, not by props.
+    void onTriggerEnter(Collider& other) override;
+};
+
+// One enemy projectile class and the health fill it takes from the player per contact.
+struct EnemyBulletKind {
+    const char* className;
+    float damage;
+};
+extern const EnemyBulletKind kEnemyBullets[3];
+
+class EnemyBullet : public Projectile {
+public:
+    explicit EnemyBullet(const EnemyBulletKind& kind) : kind_(&kind) {}
+    const EnemyBulletKind& kind() const { return *kind_; }
+    // The player entering the trigger area is hurt once per entry; the projectile flies on.
+    void onTriggerEnter(Collider& other) override;
+
+private:
+    const EnemyBulletKind* kind_;
+};
+
+class MuzzleFlash : public Component {
+public:
+    float flifetime = 0.05f;  // seconds until the flash removes itself
+    // Creation step: the flash's time starts.
+    void start() override;
+    void DestroyFire();
+};
+
+}  // namespace pustosh
