@@ -1,7 +1,6 @@
 #include "weapons/firearm.hpp"
 
-#include "platform/app/engine.hpp"
-#include "platform/audio/audio.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/widgets.hpp"
@@ -88,13 +87,13 @@ void Firearm::Shot() {
     if (fireball && fireballPoint) scene().instantiate(*fireball, fireballPoint->transform().position(), rotation);
     timeBtwShots = startTimeBtwShots;
     currentAmmo -= 1;
-    if (!shot.empty()) engine().audio().play(shot);
+    if (AudioSource* a = shot.get()) a->play();
 }
 
 void Firearm::Reload() {
     const int* r = reserve();
     if (!r || *r <= 0 || currentAmmo >= maxAmmo) return;
-    if (!reloading.empty()) engine().audio().play(reloading);
+    if (AudioSource* a = reloading.get()) a->play();
     invoke("Reloadtime", reloadtime);
     canshot = false;
 }

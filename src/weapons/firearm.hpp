@@ -3,8 +3,6 @@
 // own class name and draws from its own reserve of the player's AmmoCount. Everything else that
 // makes a pistol differ from a sniper rifle (magazine, fire delay, reload time, projectile) is a
 // value set on the gun object.
-#include <string>
-
 #include "platform/reflect/codec.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/scene/ref.hpp"
@@ -13,6 +11,7 @@
 namespace pustosh {
 
 class Text;
+class AudioSource;
 
 // One firearm class: its registered name, the scene tag of the gun object that carries it
 // and the reserve it reloads from.
@@ -36,8 +35,8 @@ public:
     Ref<GameObject> shotPoint;
     Ref<GameObject> fireballPoint;
     TemplateRef fireball;
-    std::string reloading;  // sound clip of the reload
-    std::string shot;       // sound clip of the shot
+    Ref<AudioSource> reloading;
+    Ref<AudioSource> shot;
     float timeBtwShots = 0.0f;
     float startTimeBtwShots = 0.1f;
     Ref<Text> ammoCount;
