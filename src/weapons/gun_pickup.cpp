@@ -21,10 +21,17 @@ void GunPickup::update(float) {
 }
 
 void GunPickup::showButton(Collider& other, const char* op) {
-    if (!other.compareTag("Player")) return;
+    if (!other.gameObject().compareTag("Player")) return;
     GameObject* holder = scene().findWithTag(kGuns[gun_].buttonTag);
-    Component* b = holder ? holder->getComponent("ButtonSetActive") : nullptr;
-    if (b && b->type() && b->type()->op(op)) reflect::callOperation(*b, op);
+    if (!holder) return;
+    Component* b = holder->getComponent("ButtonSetActive");
+    if (b && b->type() && b->type()->op(op)) {
+        reflect::callOperation(*b, op);
+        return;
+    }
+    // A holder without the take-button component shows and hides its own children.
+    const bool on = std::string_view(op) == "ActiveOn";
+    for (GameObject* c : holder->children()) c->setActive(on);
 }
 
 void GunPickup::onTriggerEnter(Collider& other) { showButton(other, "ActiveOn"); }

@@ -47,11 +47,11 @@ void Projectile::update(float dt) { transform().translate(transform().up() * (sp
 void Projectile::DestroyBullet() { scene().destroy(&gameObject()); }
 
 void Bullet::onTriggerEnter(Collider& other) {
-    if (stopsBullet(other.tag())) DestroyBullet();
+    if (stopsBullet(other.gameObject().tag())) DestroyBullet();
 }
 
 void EnemyBullet::onTriggerEnter(Collider& other) {
-    if (!other.compareTag("Player")) return;
+    if (!other.gameObject().compareTag("Player")) return;
     Component* hp = playerHealth(other);
     const reflect::FieldInfo* f = hp && hp->type() ? hp->type()->field("Healthfill") : nullptr;
     if (!f) return;
