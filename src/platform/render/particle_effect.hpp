@@ -1,0 +1,71 @@
+#pragma once
+// A short-lived particle effect (muzzle flash, smoke, rain). Particles are born at the
+// object's place (anywhere in `area`, in the object's local units), fly along the object's up
+// direction within `spread` degrees, fall with `gravity`, slow with `drag`, and fade from
+// startColor/size to endColor/endSize over their lifetime. They live in world space, so
+// moving the object does not drag the live particles along.
+//
+// The simulation runs in update() with the engine's random generator (deterministic, also
+// headless, and stopped while time is stopped); only the drawing needs a window.
+#include <string>
+#include <vector>
+
+#include "platform/render/renderable.hpp"
+
+namespace pustosh {
+
+class ParticleEffect : public Renderable {
+public:
+    // Scene values.
+    int count = 50;               // at most this many particles alive at once
+    float lifetime = 1.0f;        // seconds each particle lives
+    glm::vec2 speed{1.0f, 2.0f};  // [min, max] start speed, world units per second
+    float spread = 30.0f;         // full cone angle in degrees around the object's up
+    float gravity = 0.0f;         // world units per second squared, downward (negative rises)
+    float drag = 0.0f;            // fraction of speed lost per second
+    Color startColor;
+    Color endColor{1, 1, 1, 0};
+    float size = 0.1f;            // world units (diameter or side) at birth
+    float endSize = 0.1f;         // at death
+    std::string shape = "circle";  // "circle" or "rect"
+    int burst = 0;                // particles born at once when a cycle starts
+    float rate = 10.0f;           // particles born per second during a cycle
+    float duration = 1.0f;        // seconds of one emission cycle
+    bool loop = false;            // start a new cycle when one ends
+    glm::vec2 area{0.0f, 0.0f};   // emission box (local units) around the object
+    bool playOnEnable = true;
+    bool destroyOnEnd = false;    // remove the object once emission ended and every particle died
+
+    // Starts a new cycle (with its burst). Operation "Play".
+    void Play();
+    // Stops emitting; live particles finish their lives. Operation "Stop".
+    void Stop();
+    bool emitting() const { return emitting_; }
+    bool playing() const { return emitting_ || !particles_.empty(); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+
+    struct Particle {
+        glm::vec2 position;
+        glm::vec2 velocity;
+        float age;
+        float life;
+    };
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void onEnable() override;
+    // Once per frame: emission, motion and deaths.
+    void update(float dt) override;
+    void draw(DrawBatch& out, const View& view) override;
+
+private:
+    std::vector<Particle> particles_;
+    std::vector<glm::vec2> scratch_;
+    float elapsed_ = 0.0f;
+    float pending_ = 0.0f;  // fractional particles owed by the rate
+    bool emitting_ = false;
+    bool burstDue_ = false;
+    bool finished_ = false;
+    void emit(int n);
+};
+
+}  // namespace pustosh

@@ -1,0 +1,73 @@
+#include "platform/render/renderer.hpp"
+
+#include <cstddef>
+
+#include <SDL.h>
+
+#include "platform/app/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/interface_painter.hpp"
+#include "platform/render/render_registry.hpp"
+#include "platform/render/text_cache.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace pustosh {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+View cameraView(Scene& scene, glm::vec2 screen) {
+    glm::vec2 center{0.0f};
+    float size = 5.0f;
+    if (Camera* c = Camera::main(scene)) {
+        glm::vec3 p = c->transform().position();
+        center = {p.x, p.y};
+        size = c->size;
+    }
+    View v;
+    v.screenSize = screen;
+    v.pixelsPerUnit = screen.y * 0.5f / size;
+    const float k = v.pixelsPerUnit;
+    v.worldToScreen = {{k, 0.0f}, {0.0f, -k}, {screen.x * 0.5f - center.x * k, screen.y * 0.5f + center.y * k}};
+    return v;
+}
+
+void submitBatch(SDL_Renderer* r, DrawBatch& b) {
+    if (!b.indices.empty())
+        SDL_RenderGeometry(r, nullptr, reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
+                           static_cast<int>(b.vertices.size()), b.indices.data(), static_cast<int>(b.indices.size()));
+    b.clear();
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir)
+    : sdl_(renderer),
+      text_(std::make_unique<TextCache>(renderer, dataDir / "fonts" / "DejaVuSans.ttf")),
+      ui_(std::make_unique<InterfacePainter>(renderer, *text_)) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::render(Engine& engine) {
+    Scene& scene = engine.scene();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    const glm::vec2 screen{static_cast<float>(w), static_cast<float>(h)};
+
+    Color bg{0, 0, 0, 1};
+    if (Camera* c = Camera::main(scene)) bg = c->background;
+    const Rgba8 b8 = toRgba8(bg);
+    SDL_SetRenderDrawColor(sdl_, b8.r, b8.g, b8.b, 255);
+    SDL_RenderClear(sdl_);
+
+    const View view = cameraView(scene, screen);
+    for (Renderable* r : RenderRegistry::of(scene).drawList()) r->draw(batch_, view);
+    submitBatch(sdl_, batch_);
+    ui_->draw(scene, screen, batch_);
+    text_->endFrame();
+}
+
+}  // namespace pustosh

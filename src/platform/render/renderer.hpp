@@ -1,0 +1,44 @@
+#pragma once
+// Draws a frame in window mode: the main camera's background, the scene's live renderables in
+// draw order (one batched geometry call), then the interface on top. Never used headless.
+#include <filesystem>
+#include <memory>
+
+#include "platform/render/geometry.hpp"
+#include "platform/render/renderable.hpp"
+
+struct SDL_Renderer;
+
+namespace pustosh {
+
+class Engine;
+class Scene;
+class TextCache;
+class InterfacePainter;
+
+// The view of the scene's main camera (or a default one at the origin) on a screen.
+View cameraView(Scene& scene, glm::vec2 screenSize);
+
+// Sends a batch to the GPU and empties it.
+void submitBatch(SDL_Renderer* renderer, DrawBatch& batch);
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the engine's scene at the renderer's output size (does not present).
+    void render(Engine& engine);
+
+    TextCache& text() { return *text_; }
+
+private:
+    SDL_Renderer* sdl_;
+    DrawBatch batch_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<InterfacePainter> ui_;
+};
+
+}  // namespace pustosh
