@@ -28,24 +28,25 @@ enum Mode : unsigned { kWindow = 1, kHeadless = 2, kScenario = 4, kDescribe = 8,
 
 struct Flag {
     std::string_view name;
-    bool takesValue;
-    unsigned modes;  // the modes in which the flag means something
+    std::string_view value;  // what the value is, for the help; empty for a switch
+    unsigned modes;          // the modes in which the flag means something
     std::string_view help;
+    bool takesValue() const { return !value.empty(); }
 };
 
 // Every option of the command line; `--help` prints this table.
 const Flag kFlags[] = {
-    {"--headless", false, kHeadless, "run with no window or audio at a fixed frame length, print a summary"},
-    {"--scene", true, kWindow | kHeadless, "NAME  scene to open (default: the first of data/scenes/list.json)"},
-    {"--frames", true, kWindow | kHeadless, "N  stop after N frames (headless default 600)"},
-    {"--seed", true, kWindow | kHeadless | kScenario, "S  seed of the random generator (default 1)"},
-    {"--dt", true, kHeadless, "SECONDS  frame length of a headless run (default 1/60)"},
-    {"--fullscreen", false, kWindow, "open the window full screen"},
-    {"--screenshot", true, kWindow, "FILE.png  write the last frame to a PNG"},
-    {"--width", true, kWindow, "PIXELS  window width (default 1280)"},
-    {"--height", true, kWindow, "PIXELS  window height (default 720)"},
-    {"--data", true, kAll, "DIR  data directory (default $PUSTOSH_DATA or the built-in one)"},
-    {"--help", false, kAll, "print this help"},
+    {"--headless", "", kHeadless, "run with no window or audio at a fixed frame length, print a summary"},
+    {"--scene", "NAME", kWindow | kHeadless, "scene to open (default: the first of data/scenes/list.json)"},
+    {"--frames", "N", kWindow | kHeadless, "stop after N frames (headless default 600)"},
+    {"--seed", "S", kWindow | kHeadless | kScenario, "seed of the random generator (default 1; a scenario's own otherwise)"},
+    {"--dt", "SECONDS", kHeadless, "frame length of a headless run (default 1/60)"},
+    {"--fullscreen", "", kWindow, "open the window full screen"},
+    {"--screenshot", "FILE.png", kWindow, "write the last frame to a PNG"},
+    {"--width", "PIXELS", kWindow, "window width (default 1280)"},
+    {"--height", "PIXELS", kWindow, "window height (default 720)"},
+    {"--data", "DIR", kAll, "data directory (default $PUSTOSH_DATA, else the built-in one)"},
+    {"--help", "", kAll, "print this help"},
 };
 
 void printUsage(std::ostream& o) {
@@ -55,8 +56,12 @@ void printUsage(std::ostream& o) {
          "  pustosh scenario FILE.json [--seed S]\n"
          "  pustosh describe\n"
          "options:\n";
-    for (auto& f : kFlags) o << "  " << f.name << (f.help.empty() ? "" : " ") << f.help << '\n';
-    o << "See docs/cli.md and docs/scenarios.md.\n";
+    for (auto& f : kFlags) {
+        std::string left = std::string(f.name) + (f.takesValue() ? " " + std::string(f.value) : "");
+        o << "  " << left << std::string(left.size() < 24 ? 24 - left.size() : 1, ' ') << f.help << '\n';
+    }
+    o << "Exit codes: 0 done, 1 bad data or scenario error, 2 bad command line, 3 scenario expectation failed.\n"
+         "See docs/cli.md and docs/scenarios.md.\n";
 }
 
 const Flag* findFlag(std::string_view name) {
@@ -113,10 +118,10 @@ Args parse(int argc, char** argv) {
         }
         const Flag* f = findFlag(arg);
         if (!f) throw UsageError("unknown option '" + std::string(arg) + "'");
-        if (f->takesValue && !inlineValue) {
+        if (f->takesValue() && !inlineValue) {
             if (i + 1 >= argc) throw UsageError(std::string(arg) + " needs a value");
             value = argv[++i];
-        } else if (!f->takesValue && inlineValue) {
+        } else if (!f->takesValue() && inlineValue) {
             throw UsageError(std::string(arg) + " takes no value");
         }
         if (a.has(arg)) throw UsageError(std::string(arg) + " given twice");
