@@ -1,6 +1,7 @@
 #include "platform/input/input.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pustosh {
 
@@ -22,8 +23,45 @@ void Input::touchMove(int f, const glm::vec2& p) { pending_.push_back({f, TouchP
 void Input::touchUp(int f, const glm::vec2& p) { pending_.push_back({f, TouchPhase::Ended, p}); }
 void Input::touchCancel(int f) { pending_.push_back({f, TouchPhase::Canceled, {}}); }
 
-void Input::setAction(std::string_view action, bool down) { held_[std::string(action)] = down; }
-void Input::setAxis(std::string_view a, float v) { axes_[std::string(a)] = std::clamp(v, -1.0f, 1.0f); }
+void Input::setAction(std::string_view action, bool down) {
+    ActionState& a = actions_[std::string(action)];
+    if (down && !a.now) a.latch = true;
+    a.now = down;
+}
+
+void Input::setActionSource(std::string_view action, int source, bool down) {
+    ActionState& a = actions_[std::string(action)];
+    auto it = std::find(a.sources.begin(), a.sources.end(), source);
+    if (down && it == a.sources.end()) a.sources.push_back(source);
+    if (!down && it != a.sources.end()) a.sources.erase(it);
+    setAction(action, !a.sources.empty());
+}
+
+void Input::setAxis(std::string_view a, float v) { axes_[std::string(a)].value = std::clamp(v, -1.0f, 1.0f); }
+
+void Input::setAxisSource(std::string_view axis, int source, float v) {
+    AxisState& a = axes_[std::string(axis)];
+    auto it = std::find_if(a.sources.begin(), a.sources.end(), [&](auto& p) { return p.first == source; });
+    if (it == a.sources.end())
+        a.sources.emplace_back(source, v);
+    else
+        it->second = v;
+    float best = 0.0f;
+    for (auto& [src, val] : a.sources)
+        if (std::abs(val) > std::abs(best)) best = val;
+    a.value = std::clamp(best, -1.0f, 1.0f);
+}
+
+void Input::releaseAll() {
+    for (auto& [name, a] : actions_) {
+        a.sources.clear();
+        a.now = a.latch = false;
+    }
+    for (auto& [name, a] : axes_) {
+        a.sources.clear();
+        a.value = 0.0f;
+    }
+}
 void Input::typeText(std::string_view utf8) { typedPending_ += utf8; }
 void Input::pressBackspace() { ++backspacesPending_; }
 
@@ -80,8 +118,11 @@ void Input::beginFrame() {
     }
     pending_.swap(carry_);
     touches_.swap(next);
-    prevHeld_ = heldSnapshot_;
-    heldSnapshot_ = held_;
+    for (auto& [name, a] : actions_) {
+        a.prev = a.held;
+        a.held = a.now || a.latch;
+        a.latch = false;
+    }
     typed_ = std::move(typedPending_);
     typedPending_.clear();
     backspaces_ = backspacesPending_;
@@ -91,23 +132,23 @@ void Input::beginFrame() {
 }
 
 bool Input::actionHeld(std::string_view a) const {
-    auto it = heldSnapshot_.find(std::string(a));
-    return it != heldSnapshot_.end() && it->second;
+    auto it = actions_.find(std::string(a));
+    return it != actions_.end() && it->second.held;
 }
 
 bool Input::actionPressed(std::string_view a) const {
-    auto p = prevHeld_.find(std::string(a));
-    return actionHeld(a) && !(p != prevHeld_.end() && p->second);
+    auto it = actions_.find(std::string(a));
+    return it != actions_.end() && it->second.held && !it->second.prev;
 }
 
 bool Input::actionReleased(std::string_view a) const {
-    auto p = prevHeld_.find(std::string(a));
-    return !actionHeld(a) && p != prevHeld_.end() && p->second;
+    auto it = actions_.find(std::string(a));
+    return it != actions_.end() && !it->second.held && it->second.prev;
 }
 
 float Input::axis(std::string_view a) const {
     auto it = axes_.find(std::string(a));
-    return it == axes_.end() ? 0.0f : it->second;
+    return it == axes_.end() ? 0.0f : it->second.value;
 }
 
 }  // namespace pustosh

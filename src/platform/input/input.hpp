@@ -35,10 +35,18 @@ public:
     void touchUp(int fingerId, const glm::vec2& screen);
     void touchCancel(int fingerId);
     // Named actions from keyboard and gamepad ("move_left", "fire", "reload"... see
-    // data/input.json). `down` is the held state.
+    // data/input.json). `down` is the held state. An action pressed and let go between two
+    // frames is still seen held for one frame.
     void setAction(std::string_view action, bool down);
+    // One control (a key, a gamepad button) holding an action: the action is held while any
+    // of its controls is, so A and Left both steering left do not cancel each other.
+    void setActionSource(std::string_view action, int source, bool down);
     // Analog axes from a gamepad ("move_x", "move_y", "aim_x", "aim_y"), -1..1.
     void setAxis(std::string_view axis, float value);
+    // One device's value of an axis; the axis takes the value of largest magnitude.
+    void setAxisSource(std::string_view axis, int source, float value);
+    // Lets go of every action and axis (the window lost focus).
+    void releaseAll();
     // Text typed this frame (UTF-8), for the focused text input.
     void typeText(std::string_view utf8);
     void pressBackspace();
@@ -72,8 +80,19 @@ private:
     std::vector<Pending> pending_, carry_;
     std::vector<Touch> touches_, scratch_;
     std::vector<int> changedFingers_, deferredFingers_;
-    std::unordered_map<std::string, bool> held_, heldSnapshot_, prevHeld_;
-    std::unordered_map<std::string, float> axes_;
+    struct ActionState {
+        bool now = false;    // held as of the last event
+        bool latch = false;  // went down since the last frame began
+        bool held = false;   // this frame
+        bool prev = false;   // the frame before
+        std::vector<int> sources;
+    };
+    struct AxisState {
+        float value = 0.0f;
+        std::vector<std::pair<int, float>> sources;
+    };
+    std::unordered_map<std::string, ActionState> actions_;
+    std::unordered_map<std::string, AxisState> axes_;
     std::string typed_, typedPending_;
     int backspaces_ = 0, backspacesPending_ = 0;
     int enters_ = 0, entersPending_ = 0;
