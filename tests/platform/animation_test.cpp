@@ -18,6 +18,7 @@ std::vector<std::string> calls;  // "Object.Op" in call order
 class AnimProbe : public Component {
 public:
     Ref<GameObject> hide;
+    Color color;
     void note(const char* op) { calls.push_back(gameObject().name + "." + op); }
     void Step() { note("Step"); }
     void Bite() { note("Bite"); }
@@ -33,9 +34,17 @@ public:
     void Aim(int) {}
 };
 
+// A shape-sprite-like component: its colour is a "tint".
+class Tinted : public Component {
+public:
+    Color tint{0.2f, 0.4f, 0.6f, 1.0f};
+};
+
 PUSTOSH_REGISTER {
+    reflect::type<Tinted>("AnimTinted", "test").field("tint", &Tinted::tint);
     reflect::type<AnimProbe>("AnimProbe", "test")
         .field("hide", &AnimProbe::hide)
+        .field("color", &AnimProbe::color)
         .op("Step", &AnimProbe::Step)
         .op("Bite", &AnimProbe::Bite)
         .op("Mertv", &AnimProbe::Mertv)
@@ -243,6 +252,23 @@ TEST_F(AnimationTest, TracksPoseObjectsAndCrossFade) {
     a.setBool("Big", false);
     frames(1);
     EXPECT_FLOAT_EQ(root.transform().localScale().x, 1.0f);
+}
+
+TEST_F(AnimationTest, ColourTracksDriveColourAndTintFields) {
+    load({{"objects", nlohmann::json::parse(R"([{"name": "Post", "components": [{"type": "Animator", "controller": "blink"}],
+        "children": [{"name": "Lamp", "components": [{"type": "AnimTinted"}]},
+                     {"name": "Sign", "components": [{"type": "AnimProbe"}]}]}])")}});
+    frames(25);  // half-way
+    const Color tint = scene().find("Post/Lamp")->getComponent<Tinted>()->tint;
+    EXPECT_NEAR(tint.a, 0.0f, 1e-3);
+    EXPECT_FLOAT_EQ(tint.r, 0.2f) << "color.a leaves the hue alone";
+    const Color sign = scene().find("Post/Sign")->getComponent<AnimProbe>()->color;
+    EXPECT_NEAR(sign.r, 0.5f, 1e-3);
+    EXPECT_NEAR(sign.b, 0.5f, 1e-3);
+    EXPECT_NEAR(sign.a, 0.75f, 1e-3);
+    const std::string msg = loadError(nlohmann::json::parse(R"([{"name": "Post", "components": [{"type": "Animator", "controller": "blink"}],
+        "children": [{"name": "Lamp"}, {"name": "Sign", "components": [{"type": "AnimProbe"}]}]}])"));
+    EXPECT_NE(msg.find("'Post/Lamp' has no component with a colour"), std::string::npos) << msg;
 }
 
 TEST_F(AnimationTest, AnimatorsAdvanceInCreationOrder) {

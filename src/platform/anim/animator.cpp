@@ -28,6 +28,9 @@ constexpr int kMaxCyclesPerFrame = 10000;
 
 std::uint64_t nextAnimatorOrder = 1;
 
+// Colour fields a "color" track drives: widgets have a colour, shape sprites a tint.
+const char* const kColourFields[] = {"color", "tint"};
+
 struct NoRefs : reflect::RefContext {
     GameObject* object(std::string_view) override { return nullptr; }
     std::shared_ptr<const Template> templ(std::string_view) override { return nullptr; }
@@ -136,15 +139,19 @@ void Animator::bind(std::shared_ptr<const AnimatorController> c) {
         targets[i].object = Ref<GameObject>(o);
         if (slot.property == AnimProperty::Color || slot.property == AnimProperty::ColorA) {
             for (auto& comp : o->components()) {
-                const reflect::FieldInfo* f = comp->type() ? comp->type()->field("color") : nullptr;
-                if (f && f->type == "color") {
-                    targets[i].colorOwner = Ref<Component>(comp.get());
-                    targets[i].colorField = f;
-                    break;
+                for (const char* field : kColourFields) {
+                    const reflect::FieldInfo* f = comp->type() ? comp->type()->field(field) : nullptr;
+                    if (f && f->type == "color") {
+                        targets[i].colorOwner = Ref<Component>(comp.get());
+                        targets[i].colorField = f;
+                        break;
+                    }
                 }
+                if (targets[i].colorField) break;
             }
             if (!targets[i].colorField)
-                throw DataError(at + ": object '" + o->path() + "' has no component with a \"color\" field");
+                throw DataError(at + ": object '" + o->path() +
+                                "' has no component with a colour (a \"color\" or \"tint\" field)");
         }
     }
     State& s = *s_;
