@@ -21,7 +21,7 @@ using nlohmann::json;
 
 // Wanders by random draws every frame; every `splitEvery` fixed steps it places a copy of `spawn`.
 class TestDrifter : public Component {
-public:
+  public:
     float speed = 1.0f;
     int draws = 0;
     int splitEvery = 0;
@@ -147,9 +147,18 @@ TEST_F(DeterminismTest, TheStateHashNoticesEveryKindOfDifference) {
         {"rename", [](Scene& s) { s.find("A/B")->name = "B2"; }},
         {"tag", [](Scene& s) { s.find("C")->setTag("Player"); }},
         {"deactivate", [](Scene& s) { s.find("A/B")->setActive(false); }},
-        {"move", [](Scene& s) { s.find("A/B")->transform().setLocalPosition({0, 1.0001f, 0}); }},
-        {"move the parent", [](Scene& s) { s.find("A")->transform().setPosition({1, 2.5f, 0}); }},
-        {"rotate", [](Scene& s) { s.find("C")->transform().setEulerAngles({0, 0, 1}); }},
+        {"move",
+         [](Scene& s) {
+             s.find("A/B")->transform().setLocalPosition({0, 1.0001f, 0});
+         }},
+        {"move the parent",
+         [](Scene& s) {
+             s.find("A")->transform().setPosition({1, 2.5f, 0});
+         }},
+        {"rotate",
+         [](Scene& s) {
+             s.find("C")->transform().setEulerAngles({0, 0, 1});
+         }},
         {"field", [](Scene& s) { s.find("C")->getComponent<TestDrifter>()->speed = 1.5f; }},
         {"disable", [](Scene& s) { s.find("C")->getComponent<TestDrifter>()->setEnabled(false); }},
         {"add a component", [](Scene& s) { s.find("A/B")->addComponent<TestDrifter>(); }},

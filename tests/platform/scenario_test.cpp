@@ -26,7 +26,7 @@ int gTotal = 0;  // TestCounter.total: a program-wide static the runner resets b
 
 // A counter driven by operations, delayed calls, frames, fixed steps, input and the random generator.
 class TestCounter : public Component {
-public:
+  public:
     int count = 0;
     int fixedTicks = 0;
     int updates = 0;
@@ -90,10 +90,12 @@ Result run(const json& doc, std::optional<std::uint64_t> seed = std::nullopt) {
     return {status, out.str(), err.str()};
 }
 
-json steps(const json& list) { return {{"steps", list}}; }
+json steps(const json& list) {
+    return {{"steps", list}};
+}
 
 class ScenarioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reflect::Registry::instance().resetStatics(); }
     void TearDown() override { reflect::Registry::instance().resetStatics(); }
 };
@@ -112,56 +114,79 @@ const BadCase kBadCases[] = {
     {"unknown top key", R"({"steps": [], "speed": 2})", "unknown key 'speed'"},
     {"negative seed", R"({"seed": -1, "steps": []})", "'seed' must be an integer"},
     {"zero dt", R"({"dt": 0, "steps": []})", "'dt' must be a frame length"},
-    {"two kinds in a step", R"({"steps": [{"frames": 1, "fixed": 1}]})", "step 1: a step is an object with one key"},
+    {"two kinds in a step", R"({"steps": [{"frames": 1, "fixed": 1}]})",
+     "step 1: a step is an object with one key"},
     {"unknown kind", R"({"steps": [{"frames": 1}, {"jump": 1}]})", "step 2: unknown step kind 'jump'"},
-    {"set unknown key", R"({"steps": [{"set": {"object": "Left", "component": "TestCounter", "field": "count", "value": 1, "colour": 1}}]})",
+    {"set unknown key",
+     R"({"steps": [{"set": {"object": "Left", "component": "TestCounter", "field": "count", "value": 1, "colour": 1}}]})",
      "step 1 (set): unknown key 'colour'"},
-    {"set without value", R"({"steps": [{"set": {"object": "Left", "component": "TestCounter", "field": "count"}}]})",
+    {"set without value",
+     R"({"steps": [{"set": {"object": "Left", "component": "TestCounter", "field": "count"}}]})",
      "step 1 (set): an object needs \"component\", \"field\" and \"value\""},
-    {"set object and static", R"({"steps": [{"set": {"object": "Left", "static": "TestCounter.total", "value": 1}}]})",
+    {"set object and static",
+     R"({"steps": [{"set": {"object": "Left", "static": "TestCounter.total", "value": 1}}]})",
      "step 1 (set): give either \"object\" or \"static\""},
     {"negative frames", R"({"steps": [{"frames": -1}]})", "step 1 (frames): expected a value of 0 or more"},
     {"fractional frames", R"({"steps": [{"frames": 1.5}]})", "step 1 (frames): expected an integer"},
-    {"touch phase", R"({"steps": [{"touch": {"phase": "tap", "x": 1, "y": 1}}]})", "step 1 (touch): unknown phase 'tap'"},
-    {"touch without place", R"({"steps": [{"touch": {"phase": "down"}}]})", "step 1 (touch): a touch needs \"x\" and \"y\""},
-    {"joystick without v", R"({"steps": [{"joystick": {"object": "Stick", "h": 1}}]})", "step 1 (joystick): missing 'v'"},
+    {"touch phase", R"({"steps": [{"touch": {"phase": "tap", "x": 1, "y": 1}}]})",
+     "step 1 (touch): unknown phase 'tap'"},
+    {"touch without place", R"({"steps": [{"touch": {"phase": "down"}}]})",
+     "step 1 (touch): a touch needs \"x\" and \"y\""},
+    {"joystick without v", R"({"steps": [{"joystick": {"object": "Stick", "h": 1}}]})",
+     "step 1 (joystick): missing 'v'"},
     {"expect without comparison", R"({"steps": [{"expect": {"static": "TestCounter.total"}}]})",
      "step 1 (expect): give at least one of"},
-    {"print field type", R"({"steps": [{"print": {"object": "Left", "component": "TestCounter", "fields": "count"}}]})",
+    {"print field type",
+     R"({"steps": [{"print": {"object": "Left", "component": "TestCounter", "fields": "count"}}]})",
      "step 1 (print): 'fields' must be a list of strings"},
     {"hash false", R"({"steps": [{"hash": false}]})", "step 1 (hash): write {\"hash\": true}"},
     // Names are resolved when the step runs.
-    {"unknown object", R"({"steps": [{"load": "counters"}, {"set": {"object": "Lefty", "component": "TestCounter", "field": "count", "value": 1}}]})",
+    {"unknown object",
+     R"({"steps": [{"load": "counters"}, {"set": {"object": "Lefty", "component": "TestCounter", "field": "count", "value": 1}}]})",
      "scenario t.json: step 2 (set): object 'Lefty' not found"},
-    {"unknown child", R"({"steps": [{"load": "counters"}, {"print": {"object": "Left/Foot", "transform": true}}]})",
+    {"unknown child",
+     R"({"steps": [{"load": "counters"}, {"print": {"object": "Left/Foot", "transform": true}}]})",
      "step 2 (print): object 'Left/Foot' not found"},
-    {"unknown tag", R"({"steps": [{"load": "counters"}, {"call": {"object": "#Nobody", "op": "Increment"}}]})",
+    {"unknown tag",
+     R"({"steps": [{"load": "counters"}, {"call": {"object": "#Nobody", "op": "Increment"}}]})",
      "step 2 (call): unknown tag 'Nobody'"},
-    {"no active object of tag", R"({"steps": [{"load": "counters"}, {"call": {"object": "#Player", "op": "Increment"}}]})",
+    {"no active object of tag",
+     R"({"steps": [{"load": "counters"}, {"call": {"object": "#Player", "op": "Increment"}}]})",
      "step 2 (call): no active object tagged 'Player'"},
-    {"unknown component type", R"({"steps": [{"load": "counters"}, {"print": {"object": "Left", "component": "Counter"}}]})",
+    {"unknown component type",
+     R"({"steps": [{"load": "counters"}, {"print": {"object": "Left", "component": "Counter"}}]})",
      "step 2 (print): unknown component type 'Counter'"},
-    {"object lacks component", R"({"steps": [{"load": "counters"}, {"print": {"object": "Left/Hand", "component": "TestCounter"}}]})",
+    {"object lacks component",
+     R"({"steps": [{"load": "counters"}, {"print": {"object": "Left/Hand", "component": "TestCounter"}}]})",
      "step 2 (print): object 'Left/Hand' has no TestCounter component"},
-    {"unknown field", R"({"steps": [{"load": "counters"}, {"print": {"object": "Left", "component": "TestCounter", "fields": ["count", "nope"]}}]})",
+    {"unknown field",
+     R"({"steps": [{"load": "counters"}, {"print": {"object": "Left", "component": "TestCounter", "fields": ["count", "nope"]}}]})",
      "step 2 (print): component 'TestCounter' has no field 'nope'"},
-    {"mistyped value", R"({"steps": [{"load": "counters"}, {"set": {"object": "Left", "component": "TestCounter", "field": "count", "value": "many"}}]})",
+    {"mistyped value",
+     R"({"steps": [{"load": "counters"}, {"set": {"object": "Left", "component": "TestCounter", "field": "count", "value": "many"}}]})",
      "step 2 (set): field 'count': expected an integer"},
-    {"reference to a missing object", R"({"steps": [{"load": "counters"}, {"set": {"object": "Left", "component": "TestCounter", "field": "target", "value": "Nowhere"}}]})",
+    {"reference to a missing object",
+     R"({"steps": [{"load": "counters"}, {"set": {"object": "Left", "component": "TestCounter", "field": "target", "value": "Nowhere"}}]})",
      "step 2 (set): field 'target': no object at path 'Nowhere'"},
-    {"unknown operation", R"({"steps": [{"load": "counters"}, {"call": {"object": "Left", "component": "TestCounter", "op": "Jump"}}]})",
+    {"unknown operation",
+     R"({"steps": [{"load": "counters"}, {"call": {"object": "Left", "component": "TestCounter", "op": "Jump"}}]})",
      "step 2 (call): component 'TestCounter' has no operation 'Jump'"},
-    {"no component has the operation", R"({"steps": [{"load": "counters"}, {"call": {"object": "Left", "op": "Jump"}}]})",
+    {"no component has the operation",
+     R"({"steps": [{"load": "counters"}, {"call": {"object": "Left", "op": "Jump"}}]})",
      "step 2 (call): object 'Left' has no component with an operation 'Jump'"},
-    {"wrong argument count", R"({"steps": [{"load": "counters"}, {"call": {"object": "Left", "op": "Add", "args": []}}]})",
+    {"wrong argument count",
+     R"({"steps": [{"load": "counters"}, {"call": {"object": "Left", "op": "Add", "args": []}}]})",
      "step 2 (call): operation 'Add' takes 1 argument(s)"},
     {"unknown template", R"({"steps": [{"instantiate": {"template": "rocket"}}]})",
      "step 1 (instantiate): template 'rocket' not found"},
     {"unknown static", R"({"steps": [{"print": {"static": "TestCounter.grand"}}]})",
      "step 1 (print): unknown static 'TestCounter.grand'"},
-    {"unknown scene", R"({"steps": [{"load": "nowhere"}]})", "step 1 (load): scenes/nowhere.json: cannot open file"},
-    {"not a button", R"({"steps": [{"load": "counters"}, {"press": "Left"}]})", "step 2 (press): object 'Left' has no Button"},
-    {"not a joystick", R"({"steps": [{"load": "counters"}, {"joystick": {"object": "Left", "h": 1, "v": 0}}]})",
+    {"unknown scene", R"({"steps": [{"load": "nowhere"}]})",
+     "step 1 (load): scenes/nowhere.json: cannot open file"},
+    {"not a button", R"({"steps": [{"load": "counters"}, {"press": "Left"}]})",
+     "step 2 (press): object 'Left' has no Button"},
+    {"not a joystick",
+     R"({"steps": [{"load": "counters"}, {"joystick": {"object": "Left", "h": 1, "v": 0}}]})",
      "step 2 (joystick): object 'Left' has no Joystick"},
     {"bad created object", R"({"steps": [{"create": {"name": "Box", "components": [{"type": "Crate"}]}}]})",
      "step 1 (create): create: object 'Box'"},
@@ -184,7 +209,8 @@ TEST_F(ScenarioTest, AMalformedLaterStepKeepsEarlierStepsFromRunning) {
 }
 
 TEST_F(ScenarioTest, ARunStoppedByAnUnknownNameKeepsWhatItPrinted) {
-    Result r = run(steps({{{"print", {{"static", "TestCounter.total"}}}}, {{"print", {{"static", "Nope.x"}}}}}));
+    Result r =
+        run(steps({{{"print", {{"static", "TestCounter.total"}}}}, {{"print", {{"static", "Nope.x"}}}}}));
     EXPECT_EQ(r.status, kScenarioError);
     EXPECT_EQ(r.out, "{\"frame\":0,\"static\":\"TestCounter.total\",\"value\":0}\n");
 }
@@ -213,13 +239,17 @@ TEST_F(ScenarioTest, SetCallAndPrintRoundTripOnAFixtureScene) {
         {"print": {"object": "Left/Hand", "transform": true}}
     ]})"));
     ASSERT_EQ(r.status, kScenarioOk) << r.err;
-    EXPECT_EQ(r.out,
-              "{\"frame\":2,\"object\":\"Left\",\"component\":\"TestCounter\",\"field\":\"count\",\"value\":15}\n"
-              "{\"frame\":2,\"object\":\"Left\",\"component\":\"TestCounter\",\"field\":\"label\",\"value\":\"left\"}\n"
-              "{\"frame\":2,\"object\":\"Left\",\"component\":\"TestCounter\",\"field\":\"target\",\"value\":\"Left/Hand\"}\n"
-              "{\"frame\":2,\"object\":\"Right\",\"component\":\"TestCounter\",\"field\":\"count\",\"value\":10}\n"
-              "{\"frame\":2,\"static\":\"TestCounter.total\",\"value\":7}\n"
-              "{\"frame\":2,\"object\":\"Left/Hand\",\"position\":[1.0,2.0,0.0],\"rotation\":[0.0,0.0,90.0],\"active\":true}\n");
+    EXPECT_EQ(
+        r.out,
+        "{\"frame\":2,\"object\":\"Left\",\"component\":\"TestCounter\",\"field\":\"count\",\"value\":15}\n"
+        "{\"frame\":2,\"object\":\"Left\",\"component\":\"TestCounter\",\"field\":\"label\",\"value\":"
+        "\"left\"}\n"
+        "{\"frame\":2,\"object\":\"Left\",\"component\":\"TestCounter\",\"field\":\"target\",\"value\":"
+        "\"Left/Hand\"}\n"
+        "{\"frame\":2,\"object\":\"Right\",\"component\":\"TestCounter\",\"field\":\"count\",\"value\":10}\n"
+        "{\"frame\":2,\"static\":\"TestCounter.total\",\"value\":7}\n"
+        "{\"frame\":2,\"object\":\"Left/"
+        "Hand\",\"position\":[1.0,2.0,0.0],\"rotation\":[0.0,0.0,90.0],\"active\":true}\n");
 }
 
 TEST_F(ScenarioTest, PrintWithoutFieldsListsEveryFieldInRegistrationOrder) {
@@ -228,8 +258,8 @@ TEST_F(ScenarioTest, PrintWithoutFieldsListsEveryFieldInRegistrationOrder) {
     ASSERT_EQ(r.status, kScenarioOk) << r.err;
     std::vector<std::string> fields;
     for (auto& l : r.lines()) fields.push_back(l["field"]);
-    EXPECT_EQ(fields, (std::vector<std::string>{"count", "fixedTicks", "updates", "touches", "firing", "delay", "label",
-                                                "target"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"count", "fixedTicks", "updates", "touches", "firing",
+                                                "delay", "label", "target"}));
 }
 
 TEST_F(ScenarioTest, FramesFixedStepsSecondsDelayedCallsAndTimeScale) {
@@ -280,11 +310,13 @@ TEST_F(ScenarioTest, ExpectationsReportEachFailureAndTheRunGoesOn) {
     for (auto& l : r.lines())
         if (l.contains("ok")) ok.push_back(l["ok"]);
     EXPECT_EQ(ok, (std::vector<bool>{false, true, true, false, true, true, true}));
-    EXPECT_NE(r.err.find("step 2 (expect): Right:TestCounter.count is 10, expected {\"equals\":11}"), std::string::npos)
+    EXPECT_NE(r.err.find("step 2 (expect): Right:TestCounter.count is 10, expected {\"equals\":11}"),
+              std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("step 5 (expect)"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("2 expectation(s) failed"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("\"static\":\"TestCounter.total\",\"value\":0}"), std::string::npos);  // the last step ran
+    EXPECT_NE(r.out.find("\"static\":\"TestCounter.total\",\"value\":0}"),
+              std::string::npos);  // the last step ran
 }
 
 TEST_F(ScenarioTest, CreateInstantiateAndDestroyObjects) {
@@ -331,7 +363,8 @@ TEST_F(ScenarioTest, TouchesAndActionsReachInputForTheNextFrame) {
 }
 
 TEST_F(ScenarioTest, StaticsAreResetBeforeEveryRun) {
-    const json doc = json::parse(R"({"steps": [{"load": "counters"}, {"call": {"object": "Left", "op": "Increment"}},
+    const json doc =
+        json::parse(R"({"steps": [{"load": "counters"}, {"call": {"object": "Left", "op": "Increment"}},
         {"print": {"static": "TestCounter.total"}}]})");
     Result a = run(doc);
     Result b = run(doc);
@@ -340,7 +373,8 @@ TEST_F(ScenarioTest, StaticsAreResetBeforeEveryRun) {
 }
 
 TEST_F(ScenarioTest, TheCommandLineSeedOverridesTheFileSeed) {
-    const json doc = json::parse(R"({"seed": 5, "steps": [{"load": "counters"}, {"call": {"object": "Left", "op": "Roll"}},
+    const json doc =
+        json::parse(R"({"seed": 5, "steps": [{"load": "counters"}, {"call": {"object": "Left", "op": "Roll"}},
         {"print": {"object": "Left", "component": "TestCounter", "field": "count"}}]})");
     Result fileSeed = run(doc), same = run(doc, 5), other = run(doc, 6);
     EXPECT_EQ(fileSeed.out, same.out);
@@ -358,7 +392,8 @@ TEST_F(ScenarioTest, ScenarioFilesUnderFixturesRun) {
     std::ostringstream out2, err2;
     status = runScenarioFile(std::string(PUSTOSH_FIXTURES_DIR) + "/scenarios/broken.json", out2, err2, o);
     EXPECT_EQ(status, kScenarioError);
-    EXPECT_NE(err2.str().find("scenarios/broken.json: step 3 (set): object 'Rihgt' not found"), std::string::npos)
+    EXPECT_NE(err2.str().find("scenarios/broken.json: step 3 (set): object 'Rihgt' not found"),
+              std::string::npos)
         << err2.str();
 }
 
@@ -441,7 +476,8 @@ TEST_F(ScenarioTest, DescribeListsEveryComponentWithFieldsAndOperations) {
     EXPECT_EQ((*counter)["operations"][0], "Increment");
     EXPECT_EQ((*counter)["operations"][1], json::parse(R"({"name": "Add", "params": ["int"]})"));
     bool total = false;
-    for (auto& s : d["statics"]) total = total || s == json::parse(R"({"name": "TestCounter.total", "type": "int"})");
+    for (auto& s : d["statics"])
+        total = total || s == json::parse(R"({"name": "TestCounter.total", "type": "int"})");
     EXPECT_TRUE(total);
 }
 

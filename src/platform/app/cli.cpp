@@ -39,7 +39,8 @@ const Flag kFlags[] = {
     {"--headless", "", kHeadless, "run with no window or audio at a fixed frame length, print a summary"},
     {"--scene", "NAME", kWindow | kHeadless, "scene to open (default: the first of data/scenes/list.json)"},
     {"--frames", "N", kWindow | kHeadless, "stop after N frames (headless default 600)"},
-    {"--seed", "S", kWindow | kHeadless | kScenario, "seed of the random generator (default 1; a scenario's own otherwise)"},
+    {"--seed", "S", kWindow | kHeadless | kScenario,
+     "seed of the random generator (default 1; a scenario's own otherwise)"},
     {"--dt", "SECONDS", kHeadless, "frame length of a headless run (default 1/60)"},
     {"--fullscreen", "", kWindow, "open the window full screen"},
     {"--screenshot", "FILE.png", kWindow, "write the last frame to a PNG"},
@@ -60,7 +61,8 @@ void printUsage(std::ostream& o) {
         std::string left = std::string(f.name) + (f.takesValue() ? " " + std::string(f.value) : "");
         o << "  " << left << std::string(left.size() < 24 ? 24 - left.size() : 1, ' ') << f.help << '\n';
     }
-    o << "Exit codes: 0 done, 1 bad data or scenario error, 2 bad command line, 3 scenario expectation failed.\n"
+    o << "Exit codes: 0 done, 1 bad data or scenario error, 2 bad command line, 3 scenario expectation "
+         "failed.\n"
          "See docs/cli.md and docs/scenarios.md.\n";
 }
 
@@ -151,7 +153,8 @@ T number(const Args& a, std::string_view flag, T fallback, T min) {
     T v{};
     auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), v);
     if (ec != std::errc() || end != s->data() + s->size() || v < min)
-        throw UsageError(std::string(flag) + " expects a number of at least " + std::to_string(min) + ", got '" + *s + "'");
+        throw UsageError(std::string(flag) + " expects a number of at least " + std::to_string(min) +
+                         ", got '" + *s + "'");
     return v;
 }
 

@@ -33,7 +33,9 @@ constexpr double kDefaultTolerance = 1e-4;
 struct StepError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-[[noreturn]] void bad(const std::string& message) { throw StepError(message); }
+[[noreturn]] void bad(const std::string& message) {
+    throw StepError(message);
+}
 
 // --- shape checks (run for every step before anything runs) ---------------------------------
 
@@ -52,33 +54,53 @@ bool isVec(const json& j) {
 
 bool hasType(const json& j, Type t) {
     switch (t) {
-        case Type::String: return j.is_string();
-        case Type::Int: return j.is_number_integer();
-        case Type::Number: return j.is_number();
-        case Type::Bool: return j.is_boolean();
-        case Type::Array: return j.is_array();
-        case Type::Object: return j.is_object();
-        case Type::Any: return true;
-        case Type::Vec: return isVec(j);
-        case Type::Rotation: return j.is_number() || isVec(j);
+        case Type::String:
+            return j.is_string();
+        case Type::Int:
+            return j.is_number_integer();
+        case Type::Number:
+            return j.is_number();
+        case Type::Bool:
+            return j.is_boolean();
+        case Type::Array:
+            return j.is_array();
+        case Type::Object:
+            return j.is_object();
+        case Type::Any:
+            return true;
+        case Type::Vec:
+            return isVec(j);
+        case Type::Rotation:
+            return j.is_number() || isVec(j);
         case Type::StringList:
-            return j.is_array() && std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_string(); });
+            return j.is_array() &&
+                   std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_string(); });
     }
     return false;
 }
 
 const char* typeText(Type t) {
     switch (t) {
-        case Type::String: return "a string";
-        case Type::Int: return "an integer";
-        case Type::Number: return "a number";
-        case Type::Bool: return "true or false";
-        case Type::Array: return "a list";
-        case Type::Object: return "an object";
-        case Type::Any: return "a value";
-        case Type::Vec: return "[x, y] or [x, y, z]";
-        case Type::Rotation: return "degrees about z, or [x, y, z] degrees";
-        case Type::StringList: return "a list of strings";
+        case Type::String:
+            return "a string";
+        case Type::Int:
+            return "an integer";
+        case Type::Number:
+            return "a number";
+        case Type::Bool:
+            return "true or false";
+        case Type::Array:
+            return "a list";
+        case Type::Object:
+            return "an object";
+        case Type::Any:
+            return "a value";
+        case Type::Vec:
+            return "[x, y] or [x, y, z]";
+        case Type::Rotation:
+            return "degrees about z, or [x, y, z] degrees";
+        case Type::StringList:
+            return "a list of strings";
     }
     return "?";
 }
@@ -132,7 +154,9 @@ void checkLoad(const json& j) {
     if (j.get<std::string>().empty()) bad("the scene name is empty");
 }
 
-void checkCreate(const json& j) { checkScalar(j, Type::Object); }  // the loader checks the rest
+void checkCreate(const json& j) {
+    checkScalar(j, Type::Object);
+}  // the loader checks the rest
 
 void checkSet(const json& j) {
     checkKeys(j, {{"object", Type::String},
@@ -159,7 +183,9 @@ void checkSet(const json& j) {
 }
 
 void checkCall(const json& j) {
-    checkKeys(j, {{"object", Type::String, true}, {"component", Type::String}, {"op", Type::String, true},
+    checkKeys(j, {{"object", Type::String, true},
+                  {"component", Type::String},
+                  {"op", Type::String, true},
                   {"args", Type::Array}});
 }
 
@@ -171,7 +197,9 @@ void checkInstantiate(const json& j) {
                   {"name", Type::String}});
 }
 
-void checkSelector(const json& j) { checkScalar(j, Type::String); }
+void checkSelector(const json& j) {
+    checkScalar(j, Type::String);
+}
 
 void checkPress(const json& j) {
     if (!j.is_string()) checkKeys(j, {{"object", Type::String, true}});
@@ -182,25 +210,38 @@ void checkRelease(const json& j) {
 }
 
 void checkJoystick(const json& j) {
-    checkKeys(j, {{"object", Type::String, true}, {"h", Type::Number, true}, {"v", Type::Number, true},
+    checkKeys(j, {{"object", Type::String, true},
+                  {"h", Type::Number, true},
+                  {"v", Type::Number, true},
                   {"hold", Type::Bool}});
 }
 
 const std::vector<std::string_view> kTouchPhases = {"down", "move", "up", "cancel"};
 
 void checkTouch(const json& j) {
-    checkKeys(j, {{"finger", Type::Int}, {"phase", Type::String, true}, {"x", Type::Number}, {"y", Type::Number}});
+    checkKeys(
+        j, {{"finger", Type::Int}, {"phase", Type::String, true}, {"x", Type::Number}, {"y", Type::Number}});
     auto phase = j["phase"].get<std::string>();
     if (std::find(kTouchPhases.begin(), kTouchPhases.end(), phase) == kTouchPhases.end())
         bad("unknown phase '" + phase + "' (known: down, move, up, cancel)");
     if (phase != "cancel" && !(j.contains("x") && j.contains("y"))) bad("a touch needs \"x\" and \"y\"");
 }
 
-void checkAction(const json& j) { checkKeys(j, {{"name", Type::String, true}, {"down", Type::Bool}}); }
-void checkAxis(const json& j) { checkKeys(j, {{"name", Type::String, true}, {"value", Type::Number, true}}); }
-void checkCount(const json& j) { checkNonNegative(j, Type::Int); }
-void checkSeconds(const json& j) { checkNonNegative(j, Type::Number); }
-void checkTimeScale(const json& j) { checkNonNegative(j, Type::Number); }
+void checkAction(const json& j) {
+    checkKeys(j, {{"name", Type::String, true}, {"down", Type::Bool}});
+}
+void checkAxis(const json& j) {
+    checkKeys(j, {{"name", Type::String, true}, {"value", Type::Number, true}});
+}
+void checkCount(const json& j) {
+    checkNonNegative(j, Type::Int);
+}
+void checkSeconds(const json& j) {
+    checkNonNegative(j, Type::Number);
+}
+void checkTimeScale(const json& j) {
+    checkNonNegative(j, Type::Number);
+}
 
 void checkPrint(const json& j) {
     checkKeys(j, {{"object", Type::String},
@@ -225,7 +266,8 @@ void checkExpect(const json& j) {
                   {"max", Type::Number}});
     if (j.contains("transform")) bad("expect cannot check a transform; check a field");
     checkSource(j, false);
-    const bool compares = j.contains("equals") || j.contains("near") || j.contains("min") || j.contains("max");
+    const bool compares =
+        j.contains("equals") || j.contains("near") || j.contains("min") || j.contains("max");
     if (j.contains("exists")) {
         if (compares) bad("\"exists\" takes no comparison");
         return;
@@ -235,8 +277,9 @@ void checkExpect(const json& j) {
     if (j.contains("tolerance") && !j.contains("near")) bad("\"tolerance\" goes with \"near\"");
     if (j.contains("near")) {
         const json& n = j["near"];
-        bool numeric = n.is_number() ||
-                       (n.is_array() && std::all_of(n.begin(), n.end(), [](const json& e) { return e.is_number(); }));
+        bool numeric =
+            n.is_number() ||
+            (n.is_array() && std::all_of(n.begin(), n.end(), [](const json& e) { return e.is_number(); }));
         if (!numeric) bad("\"near\" must be a number or a list of numbers");
     }
 }
@@ -245,7 +288,9 @@ void checkHash(const json& j) {
     if (!j.is_boolean() || !j.get<bool>()) bad("write {\"hash\": true}");
 }
 
-void checkComment(const json& j) { checkScalar(j, Type::String); }
+void checkComment(const json& j) {
+    checkScalar(j, Type::String);
+}
 
 // --- comparisons ----------------------------------------------------------------------------
 
@@ -266,7 +311,8 @@ bool sameValue(const json& a, const json& b) {
 }
 
 bool nearValue(const json& value, const json& target, double tolerance) {
-    if (target.is_number()) return value.is_number() && std::fabs(value.get<double>() - target.get<double>()) <= tolerance;
+    if (target.is_number())
+        return value.is_number() && std::fabs(value.get<double>() - target.get<double>()) <= tolerance;
     if (!value.is_array() || value.size() != target.size()) return false;
     for (size_t i = 0; i < value.size(); ++i)
         if (!nearValue(value[i], target[i], tolerance)) return false;
@@ -284,7 +330,7 @@ struct StepKind {
 };
 
 class Runner : public reflect::RefContext {
-public:
+  public:
     Runner(Engine& engine, float dt, std::ostream& out, std::ostream& err, const std::string& source)
         : engine_(engine), dt_(dt), out_(out), err_(err), source_(source) {}
 
@@ -351,7 +397,8 @@ public:
         GameObject* o = nullptr;
         if (j.contains("parent")) {
             o = scene().instantiate(*t, &need(j["parent"].get<std::string>()));
-            if (j.contains("position")) o->transform().setLocalPosition(vec3(j["position"], o->transform().localPosition()));
+            if (j.contains("position"))
+                o->transform().setLocalPosition(vec3(j["position"], o->transform().localPosition()));
             if (j.contains("rotation")) o->transform().setLocalEulerAngles(rotation(j["rotation"]));
         } else {
             glm::vec3 p = j.contains("position") ? vec3(j["position"], glm::vec3(0.0f)) : glm::vec3(0.0f);
@@ -382,13 +429,20 @@ public:
             return;
         }
         const glm::vec2 p{j["x"].get<float>(), j["y"].get<float>()};
-        if (phase == "down") in.touchDown(finger, p);
-        else if (phase == "move") in.touchMove(finger, p);
-        else in.touchUp(finger, p);
+        if (phase == "down")
+            in.touchDown(finger, p);
+        else if (phase == "move")
+            in.touchMove(finger, p);
+        else
+            in.touchUp(finger, p);
     }
 
-    void action(const json& j) { engine_.input().setAction(j["name"].get<std::string>(), j.value("down", true)); }
-    void axis(const json& j) { engine_.input().setAxis(j["name"].get<std::string>(), j["value"].get<float>()); }
+    void action(const json& j) {
+        engine_.input().setAction(j["name"].get<std::string>(), j.value("down", true));
+    }
+    void axis(const json& j) {
+        engine_.input().setAxis(j["name"].get<std::string>(), j["value"].get<float>());
+    }
 
     void frames(const json& j) { run(j.get<long long>(), dt_); }
     void fixed(const json& j) { run(j.get<long long>(), Engine::kFixedStep); }
@@ -486,14 +540,15 @@ public:
         emit(line);
         if (!ok) {
             ++expectFailures;
-            err_ << source_ << ": step " << step << " (expect): " << what << ", expected " << wanted.dump() << '\n';
+            err_ << source_ << ": step " << step << " (expect): " << what << ", expected " << wanted.dump()
+                 << '\n';
         }
     }
 
     void hash(const json&) { emit(Line{{"frame", frame()}, {"hash", hashHex(stateHash(scene()))}}); }
     void comment(const json&) {}
 
-private:
+  private:
     Engine& engine_;
     float dt_;
     std::ostream& out_;
@@ -519,7 +574,8 @@ private:
 
     // "#Tag" is the first active object with the tag; anything else is a name path from the roots.
     GameObject* lookup(const std::string& selector) {
-        if (!selector.empty() && selector[0] == '#') return scene().findWithTag(std::string_view(selector).substr(1));
+        if (!selector.empty() && selector[0] == '#')
+            return scene().findWithTag(std::string_view(selector).substr(1));
         return scene().find(selector);
     }
 
@@ -626,7 +682,8 @@ Plan plan(const json& doc, const ScenarioOptions& options) {
     for (size_t i = 0; i < steps.size(); ++i) {
         const json& s = steps[i];
         const std::string at = "step " + std::to_string(i + 1);
-        if (!s.is_object() || s.size() != 1) bad(at + ": a step is an object with one key naming its kind, got " + s.dump());
+        if (!s.is_object() || s.size() != 1)
+            bad(at + ": a step is an object with one key naming its kind, got " + s.dump());
         const std::string kind = s.begin().key();
         const StepKind* k = findStep(kind);
         if (!k) bad(at + ": unknown step kind '" + kind + "'");
@@ -676,7 +733,8 @@ int runScenario(const json& doc, std::ostream& out, std::ostream& err, const Sce
     return runner.expectFailures ? kScenarioExpectFailed : kScenarioOk;
 }
 
-int runScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err, ScenarioOptions options) {
+int runScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
+                    ScenarioOptions options) {
     options.source = "scenario " + file.string();
     std::ifstream in(file);
     if (!in) {

@@ -28,7 +28,8 @@ struct ScenarioOptions {
 
 // Checks the whole script first (nothing runs when a step is malformed), then runs it.
 // Program-wide statics are reset before the run.
-int runScenario(const nlohmann::json& doc, std::ostream& out, std::ostream& err, const ScenarioOptions& options = {});
+int runScenario(const nlohmann::json& doc, std::ostream& out, std::ostream& err,
+                const ScenarioOptions& options = {});
 
 // Reads FILE (JSON, comments allowed) and runs it; messages name the file.
 int runScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err,

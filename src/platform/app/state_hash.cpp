@@ -16,7 +16,7 @@ namespace {
 
 // FNV-1a, 64 bit: simple, stable across platforms and builds.
 class Fnv {
-public:
+  public:
     void bytes(const void* data, size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < n; ++i) {
@@ -48,7 +48,7 @@ public:
     }
     std::uint64_t value() const { return h_; }
 
-private:
+  private:
     std::uint64_t h_ = 0xcbf29ce484222325ull;
 };
 
