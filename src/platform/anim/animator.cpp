@@ -456,6 +456,8 @@ void Animator::advance(float dt) {
     if (!s.ctrl || !isActiveAndEnabled()) return;
     const double d = static_cast<double>(dt) * static_cast<double>(speed);
     if (!(d > 0)) return;
+    // Events may bind another controller; this one stays alive until the frame's work is done.
+    const std::shared_ptr<const AnimatorController> keep = s.ctrl;
     takeTransition();
     const std::shared_ptr<bool> life = lifeToken();
     if (!advanceClock(d)) {
