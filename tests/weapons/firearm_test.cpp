@@ -41,7 +41,9 @@ protected:
         gun->reloadtime = g.reloadtime;
         gun->startTimeBtwShots = g.delay;
         shotSound = scene().createObject("shot", &o).addComponent<AudioSource>();
+        shotSound->clip = "gunshot";
         reloadSound = scene().createObject("reload", &o).addComponent<AudioSource>();
+        reloadSound->clip = "reload";
         gun->shot = Ref<AudioSource>(shotSound);
         gun->reloading = Ref<AudioSource>(reloadSound);
         scene().bringToLife(player);

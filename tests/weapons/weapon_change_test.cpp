@@ -207,6 +207,7 @@ TEST_F(WeaponChangeTest, GunsOfOneCalibreShareTheReserve) {
     seconds(1.0f);
     EXPECT_EQ(ak.currentAmmo, 30);
     EXPECT_EQ(ammo->akammo, 85);
+    frames(1);  // the carried gun writes the text each frame
     Text* text = scene().find("Hud/Cartridges")->getComponent<Text>();
     EXPECT_EQ(text->text, "30 / 85");
 
