@@ -1,0 +1,62 @@
+#include "state/take_buttons.hpp"
+
+#include "platform/reflect/type_builder.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace pustosh {
+
+namespace {
+void show(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
+}  // namespace
+
+void ButtonSetActive::ActiveOn() { show(button, true); }
+void ButtonSetActive::ActiveOff() { show(button, false); }
+
+void ItemsCharOpen::awake() {
+    ischaropened = false;
+    show(itemchar, false);
+}
+
+void ItemsCharOpen::Char() {
+    if (ischaropened) {
+        show(itemchar, false);
+        ischaropened = false;
+        return;
+    }
+    show(itemchar, true);
+    if (GameObject* list = scene().findWithTag("CharList"))
+        if (auto* closer = list->getComponent<pustosh::CharClose>()) closer->Close();
+    ischaropened = true;
+}
+
+void ItemsCharOpen::CharClose() {
+    if (!ischaropened) return;
+    show(itemchar, false);
+    ischaropened = false;
+}
+
+void CharClose::Close() {
+    if (GameObject* o = item.get())
+        if (auto* panel = o->getComponent<ItemsCharOpen>()) panel->CharClose();
+}
+
+PUSTOSH_REGISTER {
+    reflect::type<ButtonSetActive>("ButtonSetActive", "state")
+        .field("button", &ButtonSetActive::button)
+        .op("ActiveOn", &ButtonSetActive::ActiveOn)
+        .op("ActiveOff", &ButtonSetActive::ActiveOff);
+    reflect::type<ItemsCharOpen>("ItemsCharOpen", "state")
+        .field("itemchar", &ItemsCharOpen::itemchar)
+        .field("ischaropened", &ItemsCharOpen::ischaropened)
+        .field("items", &ItemsCharOpen::items)
+        .op("Char", &ItemsCharOpen::Char)
+        .op("CharClose", &ItemsCharOpen::CharClose);
+    reflect::type<pustosh::CharClose>("CharClose", "state")
+        .field("item", &CharClose::item)
+        .op("Close", &CharClose::Close);
+}
+
+}  // namespace pustosh

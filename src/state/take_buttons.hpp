@@ -1,0 +1,42 @@
+#pragma once
+// Take buttons and the equipment panel. `ButtonSetActive` shows and hides one take button (the
+// pickups find it by the take-button tag of its object); `ItemsCharOpen` toggles an equipment
+// panel; `CharClose`, on the object tagged "CharList", closes the panel it refers to.
+#include "platform/scene/component.hpp"
+#include "platform/scene/ref.hpp"
+
+namespace pustosh {
+
+class ButtonSetActive : public Component {
+public:
+    Ref<GameObject> button;  // the control shown and hidden (scene value)
+
+    void ActiveOn();
+    void ActiveOff();
+};
+
+class ItemsCharOpen : public Component {
+public:
+    Ref<GameObject> itemchar;  // the equipment panel (scene value)
+    bool ischaropened = false;
+    Ref<GameObject> items;  // scene value; no operation uses it
+
+    // Toggles the panel. Opening shows it, then closes the panel of the "CharList" object, then
+    // marks it open -- in that order, so a "CharList" that refers to this very panel hides it
+    // again at once and leaves it marked open.
+    void Char();
+    // Hides the panel if it is open.
+    void CharClose();
+
+    // Early creation step, before any other component of the scene starts: the panel starts closed.
+    void awake() override;
+};
+
+class CharClose : public Component {
+public:
+    Ref<GameObject> item;  // the object carrying the ItemsCharOpen it closes (scene value)
+
+    void Close();
+};
+
+}  // namespace pustosh
