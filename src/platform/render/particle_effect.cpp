@@ -100,6 +100,13 @@ void ParticleEffect::draw(DrawBatch& out, const View& view) {
         if (round) {
             ellipsePoints(s, half, half, half < 4.0f ? 6 : 12, scratch_);
             out.addConvex(scratch_, toRgba8(c));
+        } else if (stretch > 0.0f && p.velocity != glm::vec2{0.0f}) {
+            // A streak from where the particle was `stretch` seconds ago to where it is.
+            glm::vec2 tail = view.worldToScreen.apply(p.position - p.velocity * stretch);
+            glm::vec2 d = s - tail;
+            float len = glm::length(d);
+            glm::vec2 n = len > 0.0f ? glm::vec2{-d.y, d.x} / len * half : glm::vec2{half, 0.0f};
+            out.addConvex({tail + n, s + n, s - n, tail - n}, toRgba8(c));
         } else {
             out.addRect(s.x - half, s.y - half, half * 2, half * 2, toRgba8(c));
         }
@@ -137,6 +144,7 @@ PUSTOSH_REGISTER {
     checked<float>(b, "endSize", &ParticleEffect::endSize, [](const float& v) { return v >= 0; }, "0 or more");
     checked<std::string>(b, "shape", &ParticleEffect::shape,
                          [](const std::string& v) { return v == "circle" || v == "rect"; }, "\"circle\" or \"rect\"");
+    checked<float>(b, "stretch", &ParticleEffect::stretch, [](const float& v) { return v >= 0; }, "0 or more");
     checked<int>(b, "burst", &ParticleEffect::burst, [](const int& v) { return v >= 0; }, "0 or more");
     checked<float>(b, "rate", &ParticleEffect::rate, [](const float& v) { return v >= 0; }, "0 or more");
     checked<float>(b, "duration", &ParticleEffect::duration, [](const float& v) { return v > 0; }, "greater than 0");

@@ -28,6 +28,7 @@ public:
     float size = 0.1f;            // world units (diameter or side) at birth
     float endSize = 0.1f;         // at death
     std::string shape = "circle";  // "circle" or "rect"
+    float stretch = 0.0f;         // > 0: a rect particle is drawn as a streak this many seconds of its motion long (rain)
     int burst = 0;                // particles born at once when a cycle starts
     float rate = 10.0f;           // particles born per second during a cycle
     float duration = 1.0f;        // seconds of one emission cycle
