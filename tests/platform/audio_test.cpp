@@ -65,9 +65,11 @@ TEST_F(AudioTest, HeadlessSourcesCountPlaysAndOpenNoDevice) {
     scene().find("Rain")->setActive(true);  // and showing plays it again (playOnAwake)
     EXPECT_EQ(rain->plays(), 3);
 
-    // The master volume is kept even with no device.
+    // The master volume is a program-wide setting, kept even with no device.
     audio.setMasterVolume(1.7f);
     EXPECT_FLOAT_EQ(audio.masterVolume(), 1.0f);
+    reflect::Registry::instance().findStatic("Audio.masterVolume")->set(0.25);
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 0.25f);
     // Unknown clips are refused by play() at run time and by the loader in data.
     EXPECT_EQ(audio.plays(), 5);  // 1 + 2 gunshots + 2 more rain
     audio.play("kazoo");

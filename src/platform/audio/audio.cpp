@@ -13,11 +13,18 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/audio/synth.hpp"
+#include "platform/reflect/type_builder.hpp"
 
 namespace pustosh {
 
 namespace {
 constexpr int kChannels = 32;
+
+float gMasterVolume = 1.0f;  // "Audio.masterVolume"
+
+PUSTOSH_REGISTER { reflect::staticField("Audio.masterVolume", &gMasterVolume); }
+
+float clampedMaster() { return std::clamp(gMasterVolume, 0.0f, 1.0f); }
 
 void warnUnknownClip(std::string_view clip) {
     static std::set<std::string, std::less<>> told;
@@ -80,13 +87,14 @@ Voice Audio::play(std::string_view clip, float volume, bool loop) {
     }
     ++plays_;
     if (!device_) return {};
+    if (applied_ != clampedMaster()) setMasterVolume(gMasterVolume);  // the setting was written directly
     auto it = device_->chunks.find(clip);
     if (it == device_->chunks.end()) return {};
     const int ch = Mix_GroupAvailable(-1);
     if (ch < 0 || ch >= kChannels) return {};  // every channel busy: this sound is dropped
     const auto slot = static_cast<size_t>(ch);
     device_->volumes[slot] = volume;
-    Mix_Volume(ch, mixVolume(volume, master_));
+    Mix_Volume(ch, mixVolume(volume, applied_));
     if (Mix_PlayChannel(ch, it->second, loop ? -1 : 0) < 0) return {};
     device_->serials[slot] = device_->nextSerial++;
     return {ch, device_->serials[slot]};
@@ -111,10 +119,13 @@ void Audio::stopAll() {
     std::fill(device_->serials.begin(), device_->serials.end(), 0u);
 }
 
+float Audio::masterVolume() const { return clampedMaster(); }
+
 void Audio::setMasterVolume(float volume) {
-    master_ = std::clamp(volume, 0.0f, 1.0f);
+    gMasterVolume = std::clamp(volume, 0.0f, 1.0f);
+    applied_ = gMasterVolume;
     if (!device_) return;
-    for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, mixVolume(device_->volumes[static_cast<size_t>(ch)], master_));
+    for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, mixVolume(device_->volumes[static_cast<size_t>(ch)], applied_));
 }
 
 }  // namespace pustosh

@@ -33,9 +33,10 @@ public:
     bool playing(const Voice& v) const;
     void stopAll();
 
-    // Master volume 0..1 applied to every sound, playing ones included.
+    // Master volume 0..1 applied to every sound, playing ones included. It is the program-wide
+    // setting "Audio.masterVolume" (scenarios and menus may set that field directly).
     void setMasterVolume(float volume);
-    float masterVolume() const { return master_; }
+    float masterVolume() const;
 
     // Sounds started since the device was made (counted in headless mode too).
     int plays() const { return plays_; }
@@ -43,7 +44,7 @@ public:
 private:
     struct Device;
     std::unique_ptr<Device> device_;
-    float master_ = 1.0f;
+    float applied_ = 1.0f;  // the master volume the mixer channels were last set to
     int plays_ = 0;
 };
 
