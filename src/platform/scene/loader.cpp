@@ -277,12 +277,12 @@ std::shared_ptr<const Template> DataStore::templ(const std::string& name) {
     // Entered before the check so templates may refer to each other.
     templates_[name] = t;
     try {
-        if (!scratch_) scratch_ = std::make_unique<Scene>(engine_, "<template check>");
-        buildTemplate(*scratch_, *t, nullptr);
-        scratch_ = std::make_unique<Scene>(engine_, "<template check>");
+        // A scene of its own per check: a template naming another (a gun's projectile) checks
+        // that one while its own tree is still being built.
+        Scene scratch(engine_, "<template check>");
+        buildTemplate(scratch, *t, nullptr);
     } catch (...) {
         templates_.erase(name);
-        scratch_.reset();
         throw;
     }
     return t;
