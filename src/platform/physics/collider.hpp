@@ -2,8 +2,15 @@
 // Colliders: solid shapes or trigger areas (isTrigger). A trigger area reports enter, stay
 // (every fixed step) and exit to the components of both objects, with the other collider.
 // An object's colliders attach to the nearest Rigidbody2D on it or its parents; colliders
-// without one are static.
+// without one are static. Shapes follow the object's world scale (absolute x and y) and its
+// mirroring: on an object turned 180 degrees about y the offset's x flips.
+//
+// Field changes (size, radius, offset, isTrigger, friction, bounciness, the object's layer)
+// are picked up at the next physics step; refreshShape() forces a rebuild (also after moving
+// the object under or out of a Rigidbody2D with setParent).
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -12,9 +19,13 @@
 namespace pustosh {
 
 class Rigidbody2D;
+namespace physics_detail {
+struct Proxy;
+}
 
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     // Scene values.
@@ -26,21 +37,35 @@ public:
     // The scene tag of the object this collider is on: what contact handlers test.
     const std::string& tag() const;
     bool compareTag(std::string_view t) const;
+    // The nearest live Rigidbody2D on this object or a parent, or null (a static collider).
     Rigidbody2D* attachedRigidbody() const;
+    // Whether the collider is switched on and part of the physics world.
+    bool inWorld() const { return proxy_ != nullptr; }
     bool overlapPoint(const glm::vec2& worldPoint) const;
 
+    // Called by the engine when the component becomes active / inactive / removed.
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-    // Internal: the Box2D fixture (b2Fixture*), null while switched off.
+    // Internal: the (first) Box2D fixture (b2Fixture*), null while switched off.
     void* fixture() const { return fixture_; }
     void setFixture(void* f) { fixture_ = f; }
-    // Rebuild the shape after a field changed (size, radius, offset, isTrigger).
+    // Rebuild the shape at the next step (or query) after a field changed.
     void refreshShape();
+
+    // Internal bookkeeping of the physics world.
+    physics_detail::Proxy* proxy() const { return proxy_; }
+    void setProxy(physics_detail::Proxy* p) { proxy_ = p; }
+    // Creation order of the collider: ties in queries and the order of trigger events.
+    std::uint64_t serial() const { return serial_; }
 
 protected:
     void* fixture_ = nullptr;
+
+private:
+    physics_detail::Proxy* proxy_ = nullptr;
+    std::uint64_t serial_;
 };
 
 class BoxCollider2D : public Collider {

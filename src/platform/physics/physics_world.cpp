@@ -1,12 +1,323 @@
+// The scene's physics world: settings from data/physics.json, the fixed step and the queries.
 #include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "platform/app/engine.hpp"
+#include "platform/physics/physics_impl.hpp"
+#include "platform/reflect/registry.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/loader.hpp"
+#include "platform/scene/names.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace pustosh {
 
-struct PhysicsWorld::Impl {};
+using namespace physics_detail;
+using reflect::DataError;
+using json = nlohmann::json;
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
+namespace {
+
+constexpr const char* kConfigFile = "physics.json";
+
+// data/physics.json: {"gravity": [x, y], "ignore": [["LayerA", "LayerB"], ...]}. The file is
+// optional. Layer names are resolved against layers.json; before that is read (the engine's
+// empty start scene) the ignore list is left out.
+void applyConfig(PhysicsWorld& w, const json& doc) {
+    const std::string file = kConfigFile;
+    if (!doc.is_object()) throw DataError(file + ": expected an object {\"gravity\": [x, y], \"ignore\": [...]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "gravity" && it.key() != "ignore")
+            throw DataError(file + ": unknown key '" + it.key() + "' (known: gravity, ignore)");
+    if (doc.contains("gravity")) {
+        const json& g = doc["gravity"];
+        if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
+            throw DataError(file + ": \"gravity\" must be [x, y], got " + g.dump());
+        w.setGravity({g[0].get<float>(), g[1].get<float>()});
+    }
+    if (!doc.contains("ignore")) return;
+    const json& ig = doc["ignore"];
+    if (!ig.is_array()) throw DataError(file + ": \"ignore\" must be a list of [layer, layer] pairs");
+    const LayerTable& layers = LayerTable::instance();
+    const bool layersKnown = layers.names().size() > 1;
+    for (size_t i = 0; i < ig.size(); ++i) {
+        const json& e = ig[i];
+        const std::string where = file + ": ignore entry " + std::to_string(i) + " " + e.dump();
+        if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string())
+            throw DataError(where + ": expected two layer names");
+        if (!layersKnown) continue;
+        int ids[2];
+        for (size_t k = 0; k < 2; ++k) {
+            auto id = layers.find(e[k].get<std::string>());
+            if (!id) throw DataError(where + ": unknown layer '" + e[k].get<std::string>() + "' (not in layers.json)");
+            ids[k] = *id;
+        }
+        w.setLayersCollide(ids[0], ids[1], false);
+    }
+}
+
+bool validLayer(int l) { return l >= 0 && l < 32; }
+
+}  // namespace
+
+bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    // Trigger pairs are found by the world itself after each step; Box2D keeps to solid contacts.
+    if (a->IsSensor() || b->IsSensor()) return false;
+    const Proxy* pa = proxyOf(a);
+    const Proxy* pb = proxyOf(b);
+    if (!pa || !pb) return true;
+    return impl_.owner.layersCollide(pa->layer, pb->layer);
+}
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), world(b2Vec2(0.0f, -9.81f)), filter(*this) {
+    collide.fill(0xFFFFFFFFu);
+    world.SetContactFilter(&filter);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Components that outlive the world (they should not) must not reach back into it.
+    for (auto& x : proxies) {
+        x->collider->setProxy(nullptr);
+        x->collider->setFixture(nullptr);
+    }
+    for (auto& b : bodies) b->rb->setBody(nullptr);
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this)) {
+    DataStore& data = scene.engine().data();
+    if (std::filesystem::exists(data.dir() / kConfigFile)) applyConfig(*this, data.readJson(kConfigFile));
+}
+
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::step(float) {}
+
 void PhysicsWorld::beginShutdown() { shuttingDown_ = true; }
+
+glm::vec2 PhysicsWorld::gravity() const {
+    b2Vec2 g = impl_->world.GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::setGravity(const glm::vec2& g) { impl_->world.SetGravity({g.x, g.y}); }
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (!validLayer(a) || !validLayer(b)) return true;
+    return (impl_->collide[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+unsigned PhysicsWorld::collisionMask(int layer) const {
+    return validLayer(layer) ? impl_->collide[static_cast<size_t>(layer)] : kAllLayers;
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool on) {
+    if (!validLayer(a) || !validLayer(b) || layersCollide(a, b) == on) return;
+    auto& m = impl_->collide;
+    if (on) {
+        m[static_cast<size_t>(a)] |= 1u << b;
+        m[static_cast<size_t>(b)] |= 1u << a;
+    } else {
+        m[static_cast<size_t>(a)] &= ~(1u << b);
+        m[static_cast<size_t>(b)] &= ~(1u << a);
+    }
+    for (auto& x : impl_->proxies) impl_->refilter(*x);
+}
+
+size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(impl_->world.GetBodyCount()); }
+size_t PhysicsWorld::colliderCount() const { return impl_->proxies.size(); }
+size_t PhysicsWorld::triggerPairCount() const { return impl_->pairs.size(); }
+
+// --- the step ---------------------------------------------------------------------------
+
+struct PhysicsWorld_Access {
+    static void applyPending(Rigidbody2D& rb, b2Body* body, float h, PhysicsWorld::Impl::Body& b) {
+        if (rb.hasPendingVelocity_) {
+            body->SetLinearVelocity({rb.pendingVelocity_.x, rb.pendingVelocity_.y});
+            rb.hasPendingVelocity_ = false;
+        }
+        if (rb.hasPendingAngular_) {
+            body->SetAngularVelocity(rb.pendingAngular_);
+            rb.hasPendingAngular_ = false;
+        }
+        if (!rb.hasPendingMove_) return;
+        rb.hasPendingMove_ = false;
+        const b2Vec2 target{rb.pendingMove_.x, rb.pendingMove_.y};
+        // Box2D caps a step's travel (b2_maxTranslation): longer moves and static bodies jump.
+        const b2Vec2 delta = target - body->GetPosition();
+        if (b.type == BodyType::Static || delta.Length() > 0.9f * b2_maxTranslation) {
+            body->SetTransform(target, body->GetAngle());
+            body->SetAwake(true);
+            return;
+        }
+        b.moving = true;
+        b.savedVelocity = body->GetLinearVelocity();
+        body->SetLinearVelocity((1.0f / h) * delta);
+        body->SetAwake(true);
+    }
+};
+
+void PhysicsWorld::step(float h) {
+    if (shuttingDown_ || h <= 0.0f) return;
+    Impl& m = *impl_;
+    m.stepLength = h;
+    m.flush();
+    for (auto& b : m.bodies) {
+        m.applySettings(*b);
+        m.pushPose(*b);
+    }
+    for (auto& x : m.proxies) m.syncProxy(*x, false);
+    for (auto& b : m.bodies) {
+        if (b->massDirty) m.applyMass(*b);
+        // Taken before movePosition so that a static body moved by it is read back too.
+        b->before = {b->body->GetPosition(), b->body->GetAngle()};
+        PhysicsWorld_Access::applyPending(*b->rb, b->body, h, *b);
+    }
+
+    m.world.Step(h, 8, 3);
+
+    for (auto& b : m.bodies) {
+        if (b->moving) {
+            b->body->SetLinearVelocity(b->savedVelocity);
+            b->moving = false;
+        }
+        m.readBack(*b);
+    }
+    m.findPairs();
+    m.dispatchEvents();
+}
+
+// --- queries ------------------------------------------------------------------------------
+
+bool PhysicsWorld::Impl::passes(const Proxy& x, unsigned mask, bool includeTriggers) const {
+    if (x.inputs.trigger && !includeTriggers) return false;
+    return validLayer(x.layer) ? ((mask >> x.layer) & 1u) != 0 : mask == kAllLayers;
+}
+
+namespace {
+
+// Collects the colliders whose fixtures pass `test`, keeping the lowest serial or all of them.
+template <class Test>
+struct Gather : b2QueryCallback {
+    Gather(const PhysicsWorld::Impl& i, unsigned m, bool t, bool a, Test fn)
+        : impl(&i), mask(m), triggers(t), test(std::move(fn)), all(a) {}
+    const PhysicsWorld::Impl* impl;
+    unsigned mask;
+    bool triggers;
+    Test test;
+    bool all;
+    std::vector<Proxy*> hits;
+    Proxy* best = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        Proxy* x = proxyOf(f);
+        if (!x || !impl->passes(*x, mask, triggers)) return true;
+        if (!all && best && best->serial < x->serial) return true;
+        if (!test(f)) return true;
+        if (all)
+            hits.push_back(x);
+        else
+            best = x;
+        return true;
+    }
+};
+
+template <class Test>
+Gather<Test> gather(const PhysicsWorld::Impl& impl, const b2AABB& box, unsigned mask, bool triggers, bool all,
+                    Test test) {
+    Gather<Test> g(impl, mask, triggers, all, std::move(test));
+    impl.world.QueryAABB(&g, box);
+    return g;
+}
+
+b2AABB around(const glm::vec2& c, float r) {
+    b2AABB box;
+    box.lowerBound = {c.x - r, c.y - r};
+    box.upperBound = {c.x + r, c.y + r};
+    return box;
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapCircleAll(const glm::vec2& center, float radius, unsigned mask,
+                                                      bool includeTriggers) const {
+    impl_->flush();
+    b2CircleShape circle;
+    circle.m_p = {center.x, center.y};
+    circle.m_radius = std::max(radius, 0.0f);
+    b2Transform identity;
+    identity.SetIdentity();
+    auto g = gather(*impl_, around(center, circle.m_radius), mask, includeTriggers, true, [&](b2Fixture* f) {
+        return b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
+    });
+    std::sort(g.hits.begin(), g.hits.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
+    g.hits.erase(std::unique(g.hits.begin(), g.hits.end()), g.hits.end());
+    std::vector<Collider*> out;
+    out.reserve(g.hits.size());
+    for (Proxy* x : g.hits) out.push_back(x->collider);
+    return out;
+}
+
+Collider* PhysicsWorld::overlapCircle(const glm::vec2& center, float radius, unsigned mask,
+                                      bool includeTriggers) const {
+    impl_->flush();
+    b2CircleShape circle;
+    circle.m_p = {center.x, center.y};
+    circle.m_radius = std::max(radius, 0.0f);
+    b2Transform identity;
+    identity.SetIdentity();
+    auto g = gather(*impl_, around(center, circle.m_radius), mask, includeTriggers, false, [&](b2Fixture* f) {
+        return b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
+    });
+    return g.best ? g.best->collider : nullptr;
+}
+
+Collider* PhysicsWorld::overlapPoint(const glm::vec2& point, unsigned mask, bool includeTriggers) const {
+    impl_->flush();
+    const b2Vec2 p{point.x, point.y};
+    auto g = gather(*impl_, around(point, 0.0f), mask, includeTriggers, false,
+                    [&](b2Fixture* f) { return f->TestPoint(p); });
+    return g.best ? g.best->collider : nullptr;
+}
+
+RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direction, float distance, unsigned mask,
+                                 bool includeTriggers) const {
+    impl_->flush();
+    RaycastHit hit;
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(distance > 0.0f) || !std::isfinite(distance)) return hit;
+    const glm::vec2 dir = direction / len;
+    struct Ray : b2RayCastCallback {
+        const Impl* impl;
+        unsigned mask;
+        bool triggers;
+        Proxy* best = nullptr;
+        float fraction = 2.0f;
+        b2Vec2 point, normal;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float t) override {
+            Proxy* x = proxyOf(f);
+            if (!x || !impl->passes(*x, mask, triggers)) return -1.0f;
+            if (t < fraction || (t == fraction && best && x->serial < best->serial)) {
+                best = x;
+                fraction = t;
+                point = p;
+                normal = n;
+            }
+            return t;
+        }
+    } ray;
+    ray.impl = impl_.get();
+    ray.mask = mask;
+    ray.triggers = includeTriggers;
+    const b2Vec2 a{origin.x, origin.y};
+    const b2Vec2 b{origin.x + dir.x * distance, origin.y + dir.y * distance};
+    impl_->world.RayCast(&ray, a, b);
+    if (!ray.best) return hit;
+    hit.collider = ray.best->collider;
+    hit.point = {ray.point.x, ray.point.y};
+    hit.normal = {ray.normal.x, ray.normal.y};
+    hit.distance = ray.fraction * distance;
+    return hit;
+}
 
 }  // namespace pustosh

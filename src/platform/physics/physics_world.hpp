@@ -1,6 +1,7 @@
 #pragma once
 // The scene's 2D physics world on Box2D. Box2D headers stay inside src/platform/physics/*.cpp;
 // game code sees only these types.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -49,9 +50,19 @@ public:
     RaycastHit raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
                        unsigned mask = kAllLayers, bool includeTriggers = false) const;
 
-    // Whether colliders on two layers interact (data/physics.json "ignore" pairs).
+    // Whether colliders on two layers interact (data/physics.json "ignore" pairs). Solid
+    // colliders on layers that do not collide pass through each other; trigger pairs on them
+    // report nothing.
     bool layersCollide(int a, int b) const;
     void setLayersCollide(int a, int b, bool collide);
+    // Mask of the layers that `layer` interacts with.
+    unsigned collisionMask(int layer) const;
+
+    // Counts for tests and benchmarks: bodies (with the colliders' own static bodies),
+    // colliders in the world, and trigger pairs touching after the last step.
+    size_t bodyCount() const;
+    size_t colliderCount() const;
+    size_t triggerPairCount() const;
 
     // The scene is being torn down: no more events, bodies go silently.
     void beginShutdown();

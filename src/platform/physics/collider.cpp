@@ -1,0 +1,72 @@
+#include "platform/physics/collider.hpp"
+
+#include <atomic>
+
+#include "platform/physics/physics_impl.hpp"
+#include "platform/reflect/type_builder.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace pustosh {
+
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+}
+
+Collider::Collider() : serial_(nextSerial++) {}
+
+Collider::~Collider() {
+    // A scene torn down deletes its objects without switching them off first.
+    if (proxy_) scene().physics().impl().removeCollider(*this);
+}
+
+const std::string& Collider::tag() const { return gameObject().tag(); }
+bool Collider::compareTag(std::string_view t) const { return gameObject().compareTag(t); }
+
+Rigidbody2D* Collider::attachedRigidbody() const {
+    if (proxy_) {
+        scene().physics().impl().flush();
+        if (proxy_->body) return proxy_->body->rb;
+    }
+    for (GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* rb = o->getComponent<Rigidbody2D>())
+            if (rb->isActiveAndEnabled()) return rb;
+    return nullptr;
+}
+
+bool Collider::overlapPoint(const glm::vec2& p) const {
+    if (!proxy_) return false;
+    scene().physics().impl().flush();
+    for (int i = 0; i < proxy_->fixtureCount; ++i)
+        if (proxy_->fixtures[static_cast<size_t>(i)]->TestPoint({p.x, p.y})) return true;
+    return false;
+}
+
+void Collider::onEnable() { scene().physics().impl().addCollider(*this); }
+void Collider::onDisable() { scene().physics().impl().removeCollider(*this); }
+void Collider::onDestroy() { scene().physics().impl().removeCollider(*this); }
+void Collider::refreshShape() { scene().physics().impl().markDirty(*this); }
+
+namespace {
+
+// The fields every collider type shares, then the type's own.
+template <class T>
+reflect::TypeBuilder<T> colliderType(const char* name) {
+    return reflect::type<T>(name, "engine")
+        .template field<bool>("isTrigger", &Collider::isTrigger)
+        .template field<glm::vec2>("offset", &Collider::offset)
+        .template field<float>("friction", &Collider::friction)
+        .template field<float>("bounciness", &Collider::bounciness);
+}
+
+}  // namespace
+
+PUSTOSH_REGISTER {
+    colliderType<BoxCollider2D>("BoxCollider2D").field("size", &BoxCollider2D::size);
+    colliderType<CircleCollider2D>("CircleCollider2D").field("radius", &CircleCollider2D::radius);
+    colliderType<CapsuleCollider2D>("CapsuleCollider2D")
+        .field("size", &CapsuleCollider2D::size)
+        .field("horizontal", &CapsuleCollider2D::horizontal);
+}
+
+}  // namespace pustosh

@@ -1,0 +1,460 @@
+// Colliders and rigidbodies as Box2D bodies and fixtures: attaching a collider to the nearest
+// rigidbody (or a static body of its own), building its shape in the body's frame, and keeping
+// bodies and transforms in step with each other around the Box2D step.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+#include <spdlog/spdlog.h>
+
+#include "platform/physics/physics_impl.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/transform.hpp"
+
+namespace pustosh {
+
+using namespace physics_detail;
+
+namespace physics_detail {
+
+Frame frameOf(const glm::mat4& w) {
+    Frame f;
+    f.origin = {w[3].x, w[3].y};
+    const glm::vec3 c0(w[0]), c1(w[1]);
+    f.sx = glm::length(c0);
+    f.sy = glm::length(c1);
+    // The angle is that of the object's up axis; mirroring shows as a flipped x axis.
+    f.angle = (c1.x == 0.0f && c1.y == 0.0f) ? 0.0f : std::atan2(-c1.x, c1.y);
+    f.mirror = (c0.x * c1.y - c0.y * c1.x) < 0.0f ? -1.0f : 1.0f;
+    return f;
+}
+
+Frame relativeTo(const Frame& f, const Pose& body) {
+    Frame r = f;
+    const float c = std::cos(body.angle), s = std::sin(body.angle);
+    const b2Vec2 d = f.origin - body.p;
+    r.origin = {c * d.x + s * d.y, -s * d.x + c * d.y};
+    r.angle = f.angle - body.angle;
+    return r;
+}
+
+ShapeSpec specFor(ShapeKind kind, const ShapeInputs& in, const Frame& rel) {
+    ShapeSpec s;
+    const float c = std::cos(rel.angle), sn = std::sin(rel.angle);
+    const b2Vec2 off{rel.mirror * rel.sx * in.offset.x, rel.sy * in.offset.y};
+    s.center = {rel.origin.x + c * off.x - sn * off.y, rel.origin.y + sn * off.x + c * off.y};
+    s.angle = rel.angle;
+    if (kind == ShapeKind::Circle) {
+        const float r = std::fabs(in.dims.x) * std::max(rel.sx, rel.sy);
+        s.half = {r, r};
+    } else {
+        s.half = {0.5f * std::fabs(in.dims.x) * rel.sx, 0.5f * std::fabs(in.dims.y) * rel.sy};
+    }
+    return s;
+}
+
+bool nearlySame(const ShapeSpec& a, const ShapeSpec& b) {
+    auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * (1.0f + std::fabs(x) + std::fabs(y)); };
+    return near(a.center.x, b.center.x) && near(a.center.y, b.center.y) && near(a.angle, b.angle) &&
+           near(a.half.x, b.half.x) && near(a.half.y, b.half.y);
+}
+
+}  // namespace physics_detail
+
+namespace {
+
+constexpr float kMinHalf = 0.005f;  // Box2D refuses polygons thinner than its slop
+
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: break;
+    }
+    return b2_staticBody;
+}
+
+Pose poseOf(const Transform& t) {
+    Frame f = frameOf(t.localToWorld());
+    return {f.origin, f.angle};
+}
+
+ShapeInputs inputsOf(const Proxy& x) {
+    const Collider& c = *x.collider;
+    ShapeInputs in;
+    in.offset = c.offset;
+    in.trigger = c.isTrigger;
+    in.friction = c.friction;
+    in.bounciness = c.bounciness;
+    switch (x.kind) {
+        case ShapeKind::Box: in.dims = static_cast<const BoxCollider2D&>(c).size; break;
+        case ShapeKind::Circle: in.dims = {static_cast<const CircleCollider2D&>(c).radius, 0.0f}; break;
+        case ShapeKind::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider2D&>(c);
+            in.dims = cap.size;
+            in.horizontal = cap.horizontal;
+            break;
+        }
+    }
+    return in;
+}
+
+b2Vec2 rotate(const b2Vec2& v, float a) {
+    const float c = std::cos(a), s = std::sin(a);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+}  // namespace
+
+// --- registration ----------------------------------------------------------------------
+
+void PhysicsWorld::Impl::addCollider(Collider& c) {
+    if (c.proxy()) return;
+    auto x = std::make_unique<Proxy>();
+    x->collider = &c;
+    if (dynamic_cast<CircleCollider2D*>(&c))
+        x->kind = ShapeKind::Circle;
+    else if (dynamic_cast<CapsuleCollider2D*>(&c))
+        x->kind = ShapeKind::Capsule;
+    else
+        x->kind = ShapeKind::Box;
+    x->serial = c.serial();
+    x->reg = nextReg++;
+    x->layer = c.gameObject().layer();
+    x->index = proxies.size();
+    c.setProxy(x.get());
+    proxies.push_back(std::move(x));
+    anyDirty = true;
+}
+
+void PhysicsWorld::Impl::markDirty(Collider& c) {
+    if (Proxy* x = c.proxy()) {
+        x->dirty = true;
+        anyDirty = true;
+    }
+}
+
+void PhysicsWorld::Impl::destroyFixtures(Proxy& x) {
+    for (int i = 0; i < x.fixtureCount; ++i)
+        if (x.body && x.body->body) x.body->body->DestroyFixture(x.fixtures[static_cast<size_t>(i)]);
+    x.fixtures = {};
+    x.fixtureCount = 0;
+    x.built = false;
+    x.collider->setFixture(nullptr);
+    if (x.body && x.body->rb) x.body->massDirty = true;
+}
+
+void PhysicsWorld::Impl::removeCollider(Collider& c) {
+    Proxy* x = c.proxy();
+    if (!x) return;
+    if (world.IsLocked()) spdlog::error("physics: collider of '{}' removed during the step", c.gameObject().path());
+    // Pairs of this collider end now; exits go out after it has left the world.
+    std::vector<Pair> ended;
+    auto it = std::remove_if(pairs.begin(), pairs.end(), [&](const Pair& p) {
+        if (p.a != x && p.b != x) return false;
+        ended.push_back(p);
+        return true;
+    });
+    pairs.erase(it, pairs.end());
+
+    destroyFixtures(*x);
+    if (x->body && x->body != x->own.get()) {
+        auto& list = x->body->proxies;
+        list.erase(std::remove(list.begin(), list.end(), x), list.end());
+    }
+    if (x->own && x->own->body) world.DestroyBody(x->own->body);
+    const size_t slot = x->index;
+    if (slot != proxies.size() - 1) {
+        std::swap(proxies[slot], proxies.back());
+        proxies[slot]->index = slot;
+    }
+    proxies.pop_back();  // x is gone from here on
+    c.setProxy(nullptr);
+
+    if (owner.shuttingDown() || ended.empty()) return;
+    for (const Pair& p : ended) {
+        Collider* other = p.a->collider == &c ? p.b->collider : p.a->collider;
+        Event e{EventKind::Exit, Ref<Collider>(&c), Ref<Collider>(other), 0, 0};
+        deliver(EventKind::Exit, *other, c, e);
+        if (e.a && e.b) deliver(EventKind::Exit, c, *other, e);
+    }
+}
+
+void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
+    if (rb.body()) return;
+    auto b = std::make_unique<Body>();
+    b->rb = &rb;
+    b->object = &rb.gameObject();
+    b->synced = poseOf(rb.transform());
+    b2BodyDef def;
+    def.type = toB2(rb.bodyType);
+    def.position = b->synced.p;
+    def.angle = b->synced.angle;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
+    b->body = world.CreateBody(&def);
+    b->type = rb.bodyType;
+    b->gravityScale = rb.gravityScale;
+    b->drag = rb.linearDrag;
+    b->freeze = rb.freezeRotation;
+    b->bullet = rb.bullet;
+    b->mass = rb.mass;
+    b->body->SetGravityScale(b->gravityScale);
+    b->body->SetLinearDamping(b->drag);
+    b->body->SetFixedRotation(b->freeze);
+    b->body->SetBullet(b->bullet);
+    rb.setBody(b->body);
+    b->index = bodies.size();
+    Body* raw = b.get();
+    bodies.push_back(std::move(b));
+    applyMass(*raw);
+
+    // Colliders of this object and its children now attach to the nearest body.
+    std::vector<GameObject*> stack{&rb.gameObject()};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& comp : o->components())
+            if (auto* col = dynamic_cast<Collider*>(comp.get())) markDirty(*col);
+        for (GameObject* ch : o->children()) stack.push_back(ch);
+    }
+}
+
+void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
+    auto* b2 = static_cast<b2Body*>(rb.body());
+    if (!b2) return;
+    Body* b = bodyOf(b2);
+    // The colliders fall back to a parent's body or to static bodies at the next flush.
+    for (Proxy* x : b->proxies) {
+        x->fixtures = {};
+        x->fixtureCount = 0;
+        x->built = false;
+        x->body = nullptr;
+        x->collider->setFixture(nullptr);
+        x->dirty = true;
+        anyDirty = true;
+    }
+    world.DestroyBody(b2);
+    rb.setBody(nullptr);
+    const size_t slot = b->index;
+    if (slot != bodies.size() - 1) {
+        std::swap(bodies[slot], bodies.back());
+        bodies[slot]->index = slot;
+    }
+    bodies.pop_back();
+}
+
+PhysicsWorld::Impl::Body* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
+    for (GameObject* o = &c.gameObject(); o; o = o->parent())
+        if (auto* rb = o->getComponent<Rigidbody2D>())
+            if (auto* b2 = static_cast<b2Body*>(rb->body())) return bodyOf(b2);
+    return nullptr;
+}
+
+// --- shapes ------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::flush() {
+    if (!anyDirty) return;
+    anyDirty = false;
+    for (size_t i = 0; i < proxies.size(); ++i)
+        if (proxies[i]->dirty) attach(*proxies[i]);
+}
+
+void PhysicsWorld::Impl::attach(Proxy& x) {
+    x.dirty = false;
+    Body* target = nearestBody(*x.collider);
+    const bool hasOwn = x.own != nullptr;
+    if (target != x.body || (!target && !hasOwn)) {
+        destroyFixtures(x);
+        if (x.body && x.body != x.own.get()) {
+            auto& list = x.body->proxies;
+            list.erase(std::remove(list.begin(), list.end(), &x), list.end());
+        }
+        if (target) {
+            if (x.own) {
+                world.DestroyBody(x.own->body);
+                x.own.reset();
+            }
+            x.body = target;
+            target->proxies.push_back(&x);
+        } else {
+            if (!x.own) {
+                x.own = std::make_unique<Body>();
+                x.own->object = &x.collider->gameObject();
+                x.own->synced = poseOf(x.collider->transform());
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position = x.own->synced.p;
+                def.angle = x.own->synced.angle;
+                def.userData.pointer = reinterpret_cast<uintptr_t>(x.own.get());
+                x.own->body = world.CreateBody(&def);
+            }
+            x.body = x.own.get();
+        }
+    }
+    syncProxy(x, true);
+}
+
+void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force) {
+    Collider& c = *x.collider;
+    if (!x.body) return;
+    const int layer = c.gameObject().layer();
+    if (layer != x.layer) {
+        x.layer = layer;
+        refilter(x);
+    }
+    const ShapeInputs in = inputsOf(x);
+    const glm::mat4& w = c.transform().localToWorld();
+    Body& b = *x.body;
+    Frame rel;
+    if (x.own) {
+        if (!force && x.built && w == x.lastWorld && in == x.inputs) return;
+        x.lastWorld = w;
+        Frame f = frameOf(w);
+        Pose pose{f.origin, f.angle};
+        if (!(pose == b.synced)) {
+            b.body->SetTransform(pose.p, pose.angle);
+            b.synced = pose;
+        }
+        rel = f;
+        rel.origin = {0.0f, 0.0f};
+        rel.angle = 0.0f;
+    } else {
+        const bool sameObject = &c.gameObject() == b.object;
+        glm::mat4 key = w;
+        if (sameObject) key[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);  // the body carries the translation
+        if (!force && x.built && key == x.lastWorld && in == x.inputs && (sameObject || b.synced == x.lastBodyPose))
+            return;
+        x.lastWorld = key;
+        x.lastBodyPose = b.synced;
+        Frame f = frameOf(w);
+        if (sameObject) {
+            rel = f;
+            rel.origin = {0.0f, 0.0f};
+            rel.angle = 0.0f;
+        } else {
+            rel = relativeTo(f, b.synced);
+        }
+    }
+    ShapeSpec spec = specFor(x.kind, in, rel);
+    const bool materialSame = in.trigger == x.inputs.trigger && in.friction == x.inputs.friction &&
+                              in.bounciness == x.inputs.bounciness && in.horizontal == x.inputs.horizontal;
+    x.inputs = in;
+    if (!force && x.built && materialSame && nearlySame(spec, x.spec)) return;
+    rebuild(x, spec);
+}
+
+void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
+    destroyFixtures(x);
+    x.spec = spec;
+    x.built = true;
+    b2Body* body = x.body->body;
+    b2FixtureDef def;
+    def.isSensor = x.inputs.trigger;
+    def.friction = x.inputs.friction;
+    def.restitution = x.inputs.bounciness;
+    def.density = x.inputs.trigger ? 0.0f : 1.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&x);
+    auto add = [&](const b2Shape& shape) {
+        def.shape = &shape;
+        x.fixtures[static_cast<size_t>(x.fixtureCount++)] = body->CreateFixture(&def);
+    };
+    const float hx = std::max(spec.half.x, kMinHalf), hy = std::max(spec.half.y, kMinHalf);
+    auto circle = [&](const b2Vec2& center, float r) {
+        b2CircleShape s;
+        s.m_p = center;
+        s.m_radius = r;
+        add(s);
+    };
+    switch (x.kind) {
+        case ShapeKind::Box: {
+            b2PolygonShape s;
+            s.SetAsBox(hx, hy, spec.center, spec.angle);
+            add(s);
+            break;
+        }
+        case ShapeKind::Circle: circle(spec.center, hx); break;
+        case ShapeKind::Capsule: {
+            // Two round ends joined by a box; a capsule no longer than it is wide is a circle.
+            const bool horiz = x.inputs.horizontal;
+            const float r = horiz ? hy : hx;
+            const float straight = (horiz ? hx : hy) - r;
+            if (straight <= kMinHalf) {
+                circle(spec.center, r);
+                break;
+            }
+            const b2Vec2 axis = rotate(horiz ? b2Vec2(straight, 0.0f) : b2Vec2(0.0f, straight), spec.angle);
+            circle(spec.center + axis, r);
+            circle(spec.center - axis, r);
+            b2PolygonShape box;
+            box.SetAsBox(horiz ? straight : r, horiz ? r : straight, spec.center, spec.angle);
+            add(box);
+            break;
+        }
+    }
+    x.collider->setFixture(x.fixtures[0]);
+    if (x.body->rb) x.body->massDirty = true;
+}
+
+void PhysicsWorld::Impl::refilter(Proxy& x) {
+    for (int i = 0; i < x.fixtureCount; ++i) x.fixtures[static_cast<size_t>(i)]->Refilter();
+}
+
+// --- bodies around the step ----------------------------------------------------------------
+
+void PhysicsWorld::Impl::applySettings(Body& b) {
+    const Rigidbody2D& rb = *b.rb;
+    b2Body* body = b.body;
+    if (rb.bodyType != b.type) {
+        b.type = rb.bodyType;
+        body->SetType(toB2(b.type));
+        b.massDirty = true;
+    }
+    if (rb.gravityScale != b.gravityScale) body->SetGravityScale(b.gravityScale = rb.gravityScale);
+    if (rb.linearDrag != b.drag) body->SetLinearDamping(b.drag = rb.linearDrag);
+    if (rb.freezeRotation != b.freeze) {
+        body->SetFixedRotation(b.freeze = rb.freezeRotation);
+        b.massDirty = true;
+    }
+    if (rb.bullet != b.bullet) body->SetBullet(b.bullet = rb.bullet);
+    if (rb.mass != b.mass) b.massDirty = true;
+}
+
+void PhysicsWorld::Impl::applyMass(Body& b) {
+    b.massDirty = false;
+    b.mass = b.rb->mass;
+    if (b.type != BodyType::Dynamic) return;
+    b2Body* body = b.body;
+    body->ResetMassData();
+    b2MassData md;
+    body->GetMassData(&md);
+    const float m = std::max(b.mass, 1e-4f);
+    const float cc = b2Dot(md.center, md.center);
+    const float centralI = md.I - md.mass * cc;
+    const float k = md.mass > 0.0f ? m / md.mass : 1.0f;
+    md.mass = m;
+    md.I = std::max(centralI * k, 0.0f) + m * cc;
+    body->SetMassData(&md);
+}
+
+void PhysicsWorld::Impl::pushPose(Body& b) {
+    const Pose pose = poseOf(b.object->transform());
+    if (!(pose == b.synced)) {
+        b.body->SetTransform(pose.p, pose.angle);
+        b.body->SetAwake(true);
+        b.synced = pose;
+    }
+}
+
+void PhysicsWorld::Impl::readBack(Body& b) {
+    const b2Vec2 p = b.body->GetPosition();
+    const float a = b.body->GetAngle();
+    if (p.x == b.before.p.x && p.y == b.before.p.y && a == b.before.angle) return;
+    Transform& t = b.object->transform();
+    const glm::vec3 wp = t.position();
+    t.setPosition({p.x, p.y, wp.z});
+    if (a != b.before.angle)
+        t.setRotation(glm::angleAxis(a - b.before.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * t.rotation());
+    b.synced = poseOf(t);
+}
+
+}  // namespace pustosh

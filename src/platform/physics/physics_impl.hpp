@@ -1,0 +1,189 @@
+#pragma once
+// Inside of the physics world: the Box2D world, the records that tie colliders and bodies to
+// Box2D fixtures and bodies, and the trigger pair set. Only src/platform/physics/*.cpp include
+// this (it includes Box2D).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <box2d/box2d.h>
+#include <glm/glm.hpp>
+
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/scene/ref.hpp"
+
+namespace pustosh {
+class GameObject;
+class Transform;
+}
+
+namespace pustosh::physics_detail {
+
+// Where a body sits: world position and angle (radians).
+struct Pose {
+    b2Vec2 p{0.0f, 0.0f};
+    float angle = 0.0f;
+    bool operator==(const Pose& o) const { return p.x == o.p.x && p.y == o.p.y && angle == o.angle; }
+};
+
+// An object's placement as physics sees it: origin, angle, mirroring (-1 when the x axis is
+// flipped, e.g. a 180 degree turn about y) and absolute scale.
+struct Frame {
+    b2Vec2 origin{0.0f, 0.0f};
+    float angle = 0.0f;
+    float mirror = 1.0f;
+    float sx = 1.0f, sy = 1.0f;
+};
+Frame frameOf(const glm::mat4& world);
+// `f` seen from a body at `body`.
+Frame relativeTo(const Frame& f, const Pose& body);
+
+enum class ShapeKind { Box, Circle, Capsule };
+
+// The collider's own values that shape its fixtures.
+struct ShapeInputs {
+    glm::vec2 offset{0.0f};
+    glm::vec2 dims{0.0f};  // size (box, capsule) or (radius, 0)
+    bool horizontal = false;
+    bool trigger = false;
+    float friction = 0.0f;
+    float bounciness = 0.0f;
+    bool operator==(const ShapeInputs&) const = default;
+};
+
+// The resulting geometry in the body's frame.
+struct ShapeSpec {
+    b2Vec2 center{0.0f, 0.0f};
+    float angle = 0.0f;
+    b2Vec2 half{0.0f, 0.0f};  // half extents; circle: (radius, radius)
+};
+ShapeSpec specFor(ShapeKind kind, const ShapeInputs& in, const Frame& rel);
+bool nearlySame(const ShapeSpec& a, const ShapeSpec& b);
+
+struct Proxy;
+
+struct Body {
+    b2Body* body = nullptr;
+    Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
+    GameObject* object = nullptr;
+    Pose synced;     // the transform's pose when last pushed or read back
+    Pose before;     // the body's pose just before the Box2D step
+    // Settings as last applied to Box2D.
+    BodyType type = BodyType::Static;
+    float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
+    bool freeze = false, bullet = false;
+    bool massDirty = true;
+    bool moving = false;  // movePosition this step: velocity to restore afterwards
+    b2Vec2 savedVelocity{0.0f, 0.0f};
+    std::vector<Proxy*> proxies;  // attached colliders in attach order
+    size_t index = 0;             // slot in Impl::bodies (rigidbodies only)
+};
+
+struct Proxy {
+    Collider* collider = nullptr;
+    ShapeKind kind = ShapeKind::Box;
+    std::uint64_t serial = 0;  // the collider's creation order
+    std::uint64_t reg = 0;     // registration number: a collider switched off and on gets a new one
+    Body* body = nullptr;      // attached body (a rigidbody's or `own`)
+    std::unique_ptr<Body> own;
+    std::array<b2Fixture*, 3> fixtures{};
+    int fixtureCount = 0;
+    ShapeInputs inputs;
+    ShapeSpec spec;
+    int layer = 0;
+    bool built = false;
+    bool dirty = true;  // attachment to re-evaluate and shape to rebuild
+    glm::mat4 lastWorld{0.0f};
+    Pose lastBodyPose;
+    unsigned stamp = 0;  // pair search visit mark
+    size_t index = 0;    // slot in Impl::proxies
+};
+
+struct Pair {
+    std::uint64_t lo = 0, hi = 0;  // collider serials, lo < hi
+    Proxy* a = nullptr;            // the collider with serial lo
+    Proxy* b = nullptr;
+    bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+    bool sameKey(const Pair& o) const { return lo == o.lo && hi == o.hi; }
+};
+
+enum class EventKind { Enter, Stay, Exit };
+
+struct Event {
+    EventKind kind;
+    Ref<Collider> a, b;
+    std::uint64_t regA = 0, regB = 0;
+};
+
+class LayerFilter : public b2ContactFilter {
+public:
+    explicit LayerFilter(const PhysicsWorld::Impl& impl) : impl_(impl) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+private:
+    const PhysicsWorld::Impl& impl_;
+};
+
+inline Proxy* proxyOf(const b2Fixture* f) {
+    return reinterpret_cast<Proxy*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+inline Body* bodyOf(const b2Body* b) { return reinterpret_cast<Body*>(const_cast<b2Body*>(b)->GetUserData().pointer); }
+
+}  // namespace pustosh::physics_detail
+
+namespace pustosh {
+
+struct PhysicsWorld::Impl {
+    using Proxy = physics_detail::Proxy;
+    using Body = physics_detail::Body;
+
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    b2World world;
+    physics_detail::LayerFilter filter;
+    std::array<unsigned, 32> collide{};  // bit j of collide[i]: layers i and j interact
+    std::vector<std::unique_ptr<Proxy>> proxies;
+    std::vector<std::unique_ptr<Body>> bodies;  // rigidbodies
+    std::vector<physics_detail::Pair> pairs;    // touching trigger pairs, sorted by key
+    std::vector<physics_detail::Pair> found;
+    std::array<std::vector<physics_detail::Event>, 3> events;  // by EventKind
+    std::uint64_t nextReg = 1;
+    unsigned stamp = 0;
+    bool anyDirty = false;
+    float stepLength = 0.02f;
+
+    // --- colliders and bodies (physics_bodies.cpp) ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void markDirty(Collider& c);
+    void addBody(Rigidbody2D& rb);
+    void removeBody(Rigidbody2D& rb);
+    // Attaches new and changed colliders (before steps and queries).
+    void flush();
+    void attach(Proxy& x);
+    void syncProxy(Proxy& x, bool force);
+    void rebuild(Proxy& x, const physics_detail::ShapeSpec& spec);
+    void destroyFixtures(Proxy& x);
+    void applySettings(Body& b);
+    void applyMass(Body& b);
+    void pushPose(Body& b);
+    void readBack(Body& b);
+    void refilter(Proxy& x);
+    Body* nearestBody(const Collider& c) const;
+
+    // --- triggers (physics_triggers.cpp) ---
+    void findPairs();
+    void dispatchEvents();
+    void deliver(physics_detail::EventKind kind, Collider& self, Collider& other, const physics_detail::Event& e);
+    bool overlaps(const Proxy& a, const Proxy& b) const;
+
+    // --- queries ---
+    bool passes(const Proxy& x, unsigned mask, bool includeTriggers) const;
+};
+
+}  // namespace pustosh

@@ -1,0 +1,133 @@
+#include "platform/physics/rigidbody.hpp"
+
+#include <cmath>
+
+#include "platform/physics/physics_impl.hpp"
+#include "platform/reflect/type_builder.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace pustosh {
+
+namespace {
+constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+b2Body* b2(const Rigidbody2D& rb) { return static_cast<b2Body*>(rb.body()); }
+}  // namespace
+
+const char* bodyTypeName(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return "dynamic";
+        case BodyType::Kinematic: return "kinematic";
+        case BodyType::Static: break;
+    }
+    return "static";
+}
+
+Rigidbody2D::~Rigidbody2D() {
+    // A scene torn down deletes its objects without switching them off first.
+    if (body_) scene().physics().impl().removeBody(*this);
+}
+
+void Rigidbody2D::onEnable() { scene().physics().impl().addBody(*this); }
+void Rigidbody2D::onDisable() { scene().physics().impl().removeBody(*this); }
+void Rigidbody2D::onDestroy() { scene().physics().impl().removeBody(*this); }
+
+glm::vec2 Rigidbody2D::velocity() const {
+    if (b2Body* b = b2(*this)) {
+        b2Vec2 v = b->GetLinearVelocity();
+        return {v.x, v.y};
+    }
+    return hasPendingVelocity_ ? pendingVelocity_ : glm::vec2(0.0f);
+}
+
+void Rigidbody2D::setVelocity(const glm::vec2& v) {
+    if (b2Body* b = b2(*this)) {
+        if (b->GetType() == b2_staticBody) return;
+        b->SetLinearVelocity({v.x, v.y});
+        b->SetAwake(true);
+        return;
+    }
+    pendingVelocity_ = v;
+    hasPendingVelocity_ = true;
+}
+
+float Rigidbody2D::angularVelocity() const {
+    if (b2Body* b = b2(*this)) return b->GetAngularVelocity() / kDeg;
+    return hasPendingAngular_ ? pendingAngular_ / kDeg : 0.0f;
+}
+
+void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+    if (b2Body* b = b2(*this)) {
+        b->SetAngularVelocity(degreesPerSecond * kDeg);
+        b->SetAwake(true);
+        return;
+    }
+    pendingAngular_ = degreesPerSecond * kDeg;
+    hasPendingAngular_ = true;
+}
+
+void Rigidbody2D::addForce(const glm::vec2& f) {
+    if (b2Body* b = b2(*this)) b->ApplyForceToCenter({f.x, f.y}, true);
+}
+
+void Rigidbody2D::addImpulse(const glm::vec2& impulse) {
+    if (b2Body* b = b2(*this)) b->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
+}
+
+void Rigidbody2D::movePosition(const glm::vec2& p) {
+    if (!body_) {
+        glm::vec3 wp = transform().position();
+        transform().setPosition({p.x, p.y, wp.z});
+        return;
+    }
+    pendingMove_ = p;
+    hasPendingMove_ = true;
+}
+
+glm::vec2 Rigidbody2D::position() const {
+    if (b2Body* b = b2(*this)) {
+        b2Vec2 p = b->GetPosition();
+        return {p.x, p.y};
+    }
+    glm::vec3 wp = transform().position();
+    return {wp.x, wp.y};
+}
+
+}  // namespace pustosh
+
+namespace pustosh::reflect {
+
+template <>
+struct Codec<BodyType> {
+    static std::string name() { return "bodyType"; }
+    static json get(const BodyType& t) { return bodyTypeName(t); }
+    static void set(BodyType& t, const json& j, RefContext&) {
+        if (j.is_string()) {
+            for (BodyType c : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static})
+                if (j.get<std::string>() == bodyTypeName(c)) {
+                    t = c;
+                    return;
+                }
+        }
+        typeMismatch("\"dynamic\", \"kinematic\" or \"static\"", j);
+    }
+};
+
+}  // namespace pustosh::reflect
+
+namespace pustosh {
+
+PUSTOSH_REGISTER {
+    reflect::type<Rigidbody2D>("Rigidbody2D", "engine")
+        .field("bodyType", &Rigidbody2D::bodyType)
+        .field("gravityScale", &Rigidbody2D::gravityScale)
+        .field("mass", &Rigidbody2D::mass)
+        .field("linearDrag", &Rigidbody2D::linearDrag)
+        .field("freezeRotation", &Rigidbody2D::freezeRotation)
+        .field("bullet", &Rigidbody2D::bullet)
+        .property<glm::vec2>(
+            "velocity", [](const Rigidbody2D& rb) { return rb.velocity(); },
+            [](Rigidbody2D& rb, const glm::vec2& v) { rb.setVelocity(v); });
+}
+
+}  // namespace pustosh

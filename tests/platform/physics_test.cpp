@@ -1,0 +1,538 @@
+// 2D physics: trigger enter / stay / exit on both sides, the pair rule, exits when a collider is
+// switched off, handlers that change the scene mid-dispatch, layers, queries, bodies following
+// gravity, mirrored placement, physics.json and determinism.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/reflect/type_builder.hpp"
+#include "platform/scene/names.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace pustosh::test {
+namespace {
+
+std::vector<std::string> gEvents;
+
+// Logs every trigger event as "<object>.<event>(<other object>:<other tag>)" and may run an
+// action on the other side when something enters.
+class TriggerProbe : public Component {
+public:
+    std::function<void(TriggerProbe&, Collider&)> onEnter;
+    void onTriggerEnter(Collider& o) override {
+        note("enter", o);
+        if (onEnter) onEnter(*this, o);
+    }
+    void onTriggerStay(Collider& o) override { note("stay", o); }
+    void onTriggerExit(Collider& o) override { note("exit", o); }
+    void note(const char* what, Collider& o) {
+        gEvents.push_back(gameObject().name + "." + what + "(" + o.gameObject().name + ":" + o.tag() + ")");
+    }
+};
+
+PUSTOSH_REGISTER { reflect::type<TriggerProbe>("TriggerProbe", "test"); }
+
+struct NoRefs : reflect::RefContext {
+    GameObject* object(std::string_view) override { return nullptr; }
+    std::shared_ptr<const Template> templ(std::string_view) override { return nullptr; }
+};
+
+int count(const std::string& entry) {
+    int n = 0;
+    for (auto& e : gEvents) n += e == entry;
+    return n;
+}
+
+enum class Shape { Box, Circle, Capsule };
+
+struct Part {
+    std::string name;
+    std::string tag = "Untagged";
+    glm::vec2 pos{0.0f};
+    glm::vec2 size{1.0f, 1.0f};  // box / capsule size, circle: size.x is the radius
+    bool trigger = false;
+    std::optional<BodyType> body;  // none: a static collider without a Rigidbody2D
+    Shape shape = Shape::Box;
+    int layer = 0;
+};
+
+class PhysicsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        gEvents.clear();
+        declareTags({"Zone", "Mover", "Wall"});
+    }
+
+    GameObject& make(const Part& p, GameObject* parent = nullptr) {
+        GameObject& o = scene().createObject(p.name, parent);
+        o.setTag(p.tag);
+        o.setLayer(p.layer);
+        o.transform().setLocalPosition({p.pos.x, p.pos.y, 0.0f});
+        if (p.body) {
+            auto* rb = o.addComponent<Rigidbody2D>();
+            rb->bodyType = *p.body;
+            rb->gravityScale = 0.0f;
+        }
+        Collider* c = nullptr;
+        switch (p.shape) {
+            case Shape::Box: {
+                auto* b = o.addComponent<BoxCollider2D>();
+                b->size = p.size;
+                c = b;
+                break;
+            }
+            case Shape::Circle: {
+                auto* b = o.addComponent<CircleCollider2D>();
+                b->radius = p.size.x;
+                c = b;
+                break;
+            }
+            case Shape::Capsule: {
+                auto* b = o.addComponent<CapsuleCollider2D>();
+                b->size = p.size;
+                c = b;
+                break;
+            }
+        }
+        c->isTrigger = p.trigger;
+        o.addComponent<TriggerProbe>();
+        if (!parent) scene().bringToLife(o);
+        return o;
+    }
+    PhysicsWorld& physics() { return scene().physics(); }
+    static int layer(const char* name) { return *LayerTable::instance().find(name); }
+    static glm::vec2 pos2(GameObject& o) { return {o.transform().position().x, o.transform().position().y}; }
+};
+
+// --- trigger events ---------------------------------------------------------------------
+
+TEST_F(PhysicsTest, BodyMovingThroughATriggerGetsEnterStayExitOnBothSides) {
+    make({.name = "zone", .tag = "Zone", .pos = {0, 0}, .size = {2, 2}, .trigger = true});
+    GameObject& m = make({.name = "mover", .tag = "Player", .pos = {-3, 0}, .size = {0.5f, 0},
+                          .body = BodyType::Dynamic, .shape = Shape::Circle});
+    m.getComponent<Rigidbody2D>()->setVelocity({5.0f, 0.0f});  // 0.1 per step
+    frames(120);
+    // The circle (r 0.5) overlaps the 2 x 2 zone for x in (-1.5, 1.5): about 30 steps.
+    ASSERT_EQ(count("zone.enter(mover:Player)"), 1);
+    ASSERT_EQ(count("mover.enter(zone:Zone)"), 1);
+    EXPECT_EQ(count("zone.exit(mover:Player)"), 1);
+    EXPECT_EQ(count("mover.exit(zone:Zone)"), 1);
+    const int stays = count("zone.stay(mover:Player)");
+    EXPECT_EQ(stays, count("mover.stay(zone:Zone)"));
+    EXPECT_GE(stays, 27);
+    EXPECT_LE(stays, 31);
+    // Enter first, then one stay per step, exit last; the zone (created first) hears first.
+    EXPECT_EQ(gEvents.front(), "zone.enter(mover:Player)");
+    EXPECT_EQ(gEvents[1], "mover.enter(zone:Zone)");
+    EXPECT_EQ(gEvents[2], "zone.stay(mover:Player)");
+    EXPECT_EQ(gEvents.back(), "mover.exit(zone:Zone)");
+    EXPECT_EQ(physics().triggerPairCount(), 0u);
+}
+
+// Which pairs report: at least one trigger, at least one Rigidbody2D of any type, layers that interact.
+TEST_F(PhysicsTest, PairRule) {
+    struct Case {
+        const char* what;
+        std::optional<BodyType> aBody;
+        bool aTrigger;
+        std::optional<BodyType> bBody;
+        bool bTrigger;
+        bool ignoreLayers;
+        bool reports;
+    };
+    const Case cases[] = {
+        {"dynamic solid in static trigger", BodyType::Dynamic, false, std::nullopt, true, false, true},
+        {"kinematic trigger over static solid", BodyType::Kinematic, true, std::nullopt, false, false, true},
+        {"kinematic solid in static trigger", BodyType::Kinematic, false, std::nullopt, true, false, true},
+        {"kinematic trigger over static-body solid", BodyType::Kinematic, true, BodyType::Static, false, false, true},
+        {"kinematic trigger over kinematic trigger", BodyType::Kinematic, true, BodyType::Kinematic, true, false, true},
+        {"static trigger and static solid, no body", std::nullopt, true, std::nullopt, false, false, false},
+        {"two dynamic solids", BodyType::Dynamic, false, BodyType::Dynamic, false, false, false},
+        {"kinematic trigger on ignored layers", BodyType::Kinematic, true, std::nullopt, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gEvents.clear();
+        engine->newScene("pairs");
+        physics().setLayersCollide(layer("Player"), layer("Projectile"), !c.ignoreLayers);
+        make({.name = "a", .tag = "Mover", .pos = {0, 0}, .trigger = c.aTrigger, .body = c.aBody,
+              .layer = layer("Player")});
+        make({.name = "b", .tag = "Wall", .pos = {0.5f, 0}, .trigger = c.bTrigger, .body = c.bBody,
+              .layer = layer("Projectile")});
+        frames(2);
+        EXPECT_EQ(count("a.enter(b:Wall)"), c.reports ? 1 : 0);
+        EXPECT_EQ(count("b.enter(a:Mover)"), c.reports ? 1 : 0);
+        EXPECT_EQ(count("a.stay(b:Wall)"), c.reports ? 1 : 0);
+    }
+}
+
+// Switching a collider off in any way delivers the exit at once to the other side (and to its
+// own object while that is still active); switched on again it enters at the next step.
+TEST_F(PhysicsTest, ExitWhenAColliderLeavesTheWorld) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, GameObject& mover, GameObject& holder)> off;
+        std::function<void(GameObject& mover, GameObject& holder)> on;  // null: removed for good
+        bool ownSideHears;
+    };
+    const Case cases[] = {
+        {"collider disabled",
+         [](Scene&, GameObject& m, GameObject&) { m.getComponent<Collider>()->setEnabled(false); },
+         [](GameObject& m, GameObject&) { m.getComponent<Collider>()->setEnabled(true); }, true},
+        {"object deactivated", [](Scene&, GameObject& m, GameObject&) { m.setActive(false); },
+         [](GameObject& m, GameObject&) { m.setActive(true); }, false},
+        {"parent deactivated", [](Scene&, GameObject&, GameObject& h) { h.setActive(false); },
+         [](GameObject&, GameObject& h) { h.setActive(true); }, false},
+        {"object removed",
+         [](Scene& s, GameObject& m, GameObject&) {
+             s.destroy(&m);
+             s.flushRemovals();
+         },
+         nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gEvents.clear();
+        engine->newScene("exit");
+        make({.name = "zone", .tag = "Zone", .size = {4, 4}, .trigger = true});
+        GameObject& holder = scene().spawn("holder");
+        GameObject& m = make({.name = "mover", .tag = "Player", .body = BodyType::Kinematic}, &holder);
+        scene().bringToLife(m);
+        frames(3);
+        ASSERT_EQ(count("zone.enter(mover:Player)"), 1);
+        gEvents.clear();
+        c.off(scene(), m, holder);
+        std::vector<std::string> expected{"zone.exit(mover:Player)"};
+        if (c.ownSideHears) expected.push_back("mover.exit(zone:Zone)");
+        EXPECT_EQ(gEvents, expected);
+        EXPECT_EQ(physics().triggerPairCount(), 0u);
+        gEvents.clear();
+        frames(2);
+        EXPECT_TRUE(gEvents.empty());
+        if (!c.on) continue;
+        c.on(m, holder);
+        frames(1);
+        EXPECT_EQ(count("zone.enter(mover:Player)"), 1);
+        EXPECT_EQ(count("mover.enter(zone:Zone)"), 1);
+    }
+}
+
+TEST_F(PhysicsTest, SceneShutdownDeliversNothing) {
+    make({.name = "zone", .tag = "Zone", .size = {4, 4}, .trigger = true});
+    make({.name = "mover", .tag = "Player", .body = BodyType::Kinematic});
+    frames(2);
+    gEvents.clear();
+    engine->newScene("next");
+    EXPECT_TRUE(gEvents.empty());
+}
+
+// Handlers switch off, remove and create objects while the events of one step go out.
+TEST_F(PhysicsTest, HandlersMayChangeTheSceneMidDispatch) {
+    GameObject& zone = make({.name = "zone", .tag = "Zone", .size = {6, 2}, .trigger = true});
+    GameObject& a = make({.name = "a", .tag = "Player", .pos = {-2, 0}, .body = BodyType::Kinematic});
+    GameObject& b = make({.name = "b", .tag = "Mover", .pos = {0, 0}, .body = BodyType::Kinematic});
+    GameObject& c = make({.name = "c", .tag = "Mover", .pos = {2, 0}, .body = BodyType::Kinematic});
+    // The zone hears first (oldest collider): it switches off the entering "a" at once, removes "b"
+    // (at the end of the frame) and spawns a new trigger that overlaps "c".
+    zone.getComponent<TriggerProbe>()->onEnter = [&](TriggerProbe& self, Collider& other) {
+        if (&other.gameObject() == &a) a.setActive(false);
+        if (&other.gameObject() == &b) self.scene().destroy(&b);
+        if (&other.gameObject() == &c) make({.name = "late", .tag = "Zone", .pos = {2, 0}, .trigger = true});
+    };
+    (void)c;
+    frames(1);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{
+                           "zone.enter(a:Player)", "zone.exit(a:Player)",  // a never hears its enter
+                           "zone.enter(b:Mover)", "b.enter(zone:Zone)",    // b is removed after the frame
+                           "zone.enter(c:Mover)", "c.enter(zone:Zone)",
+                           "zone.exit(b:Mover)",  // b's removal at the end of the frame
+                       }));
+    gEvents.clear();
+    frames(1);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{
+                           "c.enter(late:Zone)", "late.enter(c:Mover)",
+                           "zone.stay(c:Mover)", "c.stay(zone:Zone)",
+                       }));
+}
+
+TEST_F(PhysicsTest, RemovedObjectsExitIsDeliveredAtRemoval) {
+    make({.name = "zone", .tag = "Zone", .size = {4, 4}, .trigger = true});
+    GameObject& m = make({.name = "bullet", .tag = "9bullet", .body = BodyType::Kinematic});
+    m.getComponent<TriggerProbe>()->onEnter = [](TriggerProbe& self, Collider&) {
+        self.scene().destroy(&self.gameObject());
+    };
+    frames(1);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"zone.enter(bullet:9bullet)", "bullet.enter(zone:Zone)",
+                                                 "zone.exit(bullet:9bullet)"}));
+}
+
+// --- layers, queries ----------------------------------------------------------------------
+
+TEST_F(PhysicsTest, IgnoredLayersPassThroughAndReportNothing) {
+    physics().setLayersCollide(layer("Player"), layer("Ground"), false);
+    make({.name = "ground", .tag = "Ground", .pos = {0, 0}, .size = {10, 1}, .layer = layer("Ground")});
+    make({.name = "sign", .tag = "Zone", .pos = {0, -3}, .size = {4, 1}, .trigger = true, .layer = layer("Ground")});
+    GameObject& p = make({.name = "p", .tag = "Player", .pos = {0, 3}, .body = BodyType::Dynamic,
+                          .layer = layer("Player")});
+    p.getComponent<Rigidbody2D>()->gravityScale = 1.0f;
+    frames(100);
+    EXPECT_LT(pos2(p).y, -5.0f);
+    EXPECT_TRUE(gEvents.empty());
+    // Switched back on, the same drop lands on the ground.
+    physics().setLayersCollide(layer("Player"), layer("Ground"), true);
+    p.transform().setPosition({0, 3, 0});
+    p.getComponent<Rigidbody2D>()->setVelocity({0, 0});
+    frames(100);
+    EXPECT_NEAR(pos2(p).y, 1.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, GroundCheckCircleHitsOnlyTheMaskedLayers) {
+    const unsigned ground = 1u << layer("Ground");
+    make({.name = "floor", .tag = "Zemlya", .pos = {0, -0.5f}, .size = {4, 1}, .layer = layer("Ground")});
+    make({.name = "crate", .tag = "Wall", .pos = {10, -0.5f}, .size = {4, 1}});
+    make({.name = "mist", .tag = "Zone", .pos = {20, -0.5f}, .size = {4, 1}, .trigger = true,
+          .layer = layer("Ground")});
+    GameObject& self = make({.name = "player", .tag = "Player", .pos = {0, 0.5f}, .body = BodyType::Dynamic,
+                             .layer = layer("Player")});
+    struct Case {
+        glm::vec2 feet;
+        bool triggers;
+        const char* hit;  // null: nothing
+    };
+    const Case cases[] = {
+        {{0, 0.0f}, true, "floor"},   {{0, 0.2f}, true, nullptr},  // a little above the floor
+        {{10, 0.0f}, true, nullptr},  // Default layer
+        {{20, 0.0f}, true, "mist"},   {{20, 0.0f}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        Collider* hit = physics().overlapCircle(c.feet, 0.1f, ground, c.triggers);
+        EXPECT_EQ(hit ? hit->gameObject().name : std::string("none"), c.hit ? c.hit : "none")
+            << "at " << c.feet.x << "," << c.feet.y;
+    }
+    // Everything around the player's middle, in creation order.
+    std::vector<std::string> names;
+    for (Collider* c : physics().overlapCircleAll({0, 0}, 0.6f)) names.push_back(c->gameObject().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"floor", "player"}));
+    EXPECT_EQ(physics().overlapPoint({0, 0.5f}), self.getComponent<Collider>());
+    EXPECT_EQ(physics().overlapPoint({0, 0.5f}, ground), nullptr);
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOfTheMask) {
+    make({.name = "near", .tag = "Wall", .pos = {3, 0}, .size = {1, 1}});
+    make({.name = "far", .tag = "Wall", .pos = {6, 0}, .size = {1, 1}, .layer = layer("Ground")});
+    make({.name = "fog", .tag = "Zone", .pos = {1.5f, 0}, .size = {1, 1}, .trigger = true});
+    RaycastHit h = physics().raycast({0, 0}, {2, 0}, 20.0f);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h.collider->gameObject().name, "near");
+    EXPECT_NEAR(h.distance, 2.5f, 0.02f);
+    EXPECT_NEAR(h.point.x, 2.5f, 0.02f);
+    EXPECT_NEAR(h.normal.x, -1.0f, 1e-4f);
+    EXPECT_EQ(physics().raycast({0, 0}, {1, 0}, 20.0f, 1u << layer("Ground")).collider->gameObject().name, "far");
+    EXPECT_EQ(physics().raycast({0, 0}, {1, 0}, 20.0f, kAllLayers, true).collider->gameObject().name, "fog");
+    EXPECT_FALSE(physics().raycast({0, 0}, {1, 0}, 2.0f));  // too short
+    EXPECT_FALSE(physics().raycast({0, 0}, {0, 1}, 20.0f));
+    EXPECT_FALSE(physics().raycast({0, 0}, {0, 0}, 20.0f));
+}
+
+// --- bodies ---------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, FallingBodyLandsOnAStaticBoxAndItsTransformFollows) {
+    make({.name = "ground", .tag = "Ground", .pos = {0, -1}, .size = {20, 2}});
+    GameObject& crate = make({.name = "crate", .tag = "Wall", .pos = {0.5f, 4}, .body = BodyType::Dynamic});
+    crate.transform().setLocalPosition({0.5f, 4.0f, 3.0f});
+    // A child collider is part of the crate's body and moves with it.
+    GameObject& lid = make({.name = "lid", .tag = "Wall", .pos = {0, 0.75f}, .size = {1, 0.5f}}, &crate);
+    scene().bringToLife(lid);
+    auto* rb = crate.getComponent<Rigidbody2D>();
+    rb->gravityScale = 1.0f;
+    frames(10);
+    EXPECT_LT(pos2(crate).y, 4.0f);
+    EXPECT_LT(rb->velocity().y, -1.0f);
+    frames(140);
+    EXPECT_NEAR(pos2(crate).y, 0.5f, 0.03f);  // the crate's half height above the ground's top
+    EXPECT_NEAR(pos2(crate).x, 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(crate.transform().position().z, 3.0f);
+    EXPECT_NEAR(rb->velocity().y, 0.0f, 0.05f);
+    EXPECT_EQ(physics().overlapPoint({0.5f, 1.15f}), lid.getComponent<Collider>());
+    // Code moving the transform moves the body.
+    crate.transform().setPosition({5.0f, 10.0f, 3.0f});
+    frames(1);
+    EXPECT_NEAR(pos2(crate).x, 5.0f, 1e-4f);
+    EXPECT_GT(pos2(crate).y, 9.9f);
+}
+
+TEST_F(PhysicsTest, KinematicBodiesMoveByVelocityAndMovePosition) {
+    GameObject& k = make({.name = "k", .tag = "Mover", .pos = {0, 0}, .body = BodyType::Kinematic});
+    auto* rb = k.getComponent<Rigidbody2D>();
+    rb->setVelocity({1.0f, 2.0f});
+    frames(50);  // one second
+    EXPECT_NEAR(pos2(k).x, 1.0f, 1e-3f);
+    EXPECT_NEAR(pos2(k).y, 2.0f, 1e-3f);
+    rb->movePosition({0.5f, 1.5f});  // a sweep within one step
+    frames(1);
+    EXPECT_NEAR(pos2(k).x, 0.5f, 1e-3f);
+    EXPECT_NEAR(pos2(k).y, 1.5f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);
+    rb->movePosition({-4.0f, 0.0f});  // too far for one step: a jump
+    frames(1);
+    EXPECT_NEAR(pos2(k).x, -4.0f, 1e-3f);
+    EXPECT_NEAR(pos2(k).y, 0.0f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);  // its own velocity again
+    // Scene data reaches the body through the registry.
+    NoRefs refs;
+    reflect::setField(*rb, "bodyType", "static", refs);
+    EXPECT_THROW(reflect::setField(*rb, "bodyType", "floating", refs), reflect::DataError);
+    EXPECT_EQ(reflect::getField(*rb, "bodyType"), "static");
+    frames(5);
+    EXPECT_NEAR(pos2(k).x, -4.0f, 1e-3f);
+}
+
+// A parent turned 180 degrees about y (facing left) mirrors the offset of its children's colliders;
+// world scale sizes the shape.
+TEST_F(PhysicsTest, MirroredAndScaledPlacement) {
+    struct Case {
+        const char* what;
+        float parentYaw;
+        glm::vec3 parentScale;
+        std::optional<BodyType> body;
+        glm::vec2 inside, outside;
+    };
+    const Case cases[] = {
+        {"facing right", 0.0f, {1, 1, 1}, std::nullopt, {11.0f, 0.0f}, {9.0f, 0.0f}},
+        {"facing left", 180.0f, {1, 1, 1}, std::nullopt, {9.0f, 0.0f}, {11.0f, 0.0f}},
+        {"facing left on a body", 180.0f, {1, 1, 1}, BodyType::Kinematic, {9.0f, 0.0f}, {11.0f, 0.0f}},
+        {"scaled by 2", 0.0f, {2, 2, 1}, std::nullopt, {12.45f, 0.45f}, {11.4f, 0.0f}},
+        {"scaled by -1 in x", 0.0f, {-1, 1, 1}, std::nullopt, {9.0f, 0.0f}, {11.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->newScene("mirror");
+        GameObject& parent = scene().createObject("parent");
+        parent.transform().setLocalPosition({10, 0, 0});
+        parent.transform().setLocalEulerAngles({0, c.parentYaw, 0});
+        parent.transform().setLocalScale(c.parentScale);
+        if (c.body) parent.addComponent<Rigidbody2D>()->bodyType = *c.body;
+        GameObject& child = scene().createObject("child", &parent);
+        auto* box = child.addComponent<BoxCollider2D>();
+        box->offset = {1.0f, 0.0f};
+        box->size = {0.5f, 0.5f};
+        scene().bringToLife(parent);
+        EXPECT_TRUE(box->overlapPoint(c.inside));
+        EXPECT_FALSE(box->overlapPoint(c.outside));
+        EXPECT_EQ(physics().overlapPoint(c.inside), box);
+        // Turning at run time re-places the shape at the next step.
+        parent.transform().setLocalEulerAngles({0, c.parentYaw + 180.0f, 0});
+        frames(1);
+        EXPECT_FALSE(box->overlapPoint(c.inside));
+    }
+}
+
+TEST_F(PhysicsTest, FieldChangesReshapeTheCollider) {
+    GameObject& o = make({.name = "o", .tag = "Wall", .size = {1, 1}});
+    auto* box = o.getComponent<BoxCollider2D>();
+    EXPECT_FALSE(box->overlapPoint({1.0f, 0.0f}));
+    box->size = {3, 1};
+    frames(1);
+    EXPECT_TRUE(box->overlapPoint({1.0f, 0.0f}));
+    GameObject& cap = make({.name = "cap", .tag = "Wall", .pos = {5, 0}, .size = {1, 3}, .shape = Shape::Capsule});
+    auto* capsule = cap.getComponent<CapsuleCollider2D>();
+    EXPECT_TRUE(capsule->overlapPoint({5.0f, 1.4f}));
+    EXPECT_FALSE(capsule->overlapPoint({5.45f, 1.45f}));  // outside the round end
+    capsule->size = {3, 1};
+    capsule->horizontal = true;
+    capsule->refreshShape();  // at once, without waiting for a step
+    EXPECT_FALSE(capsule->overlapPoint({5.0f, 1.4f}));
+    EXPECT_TRUE(capsule->overlapPoint({6.4f, 0.0f}));
+    EXPECT_EQ(reflect::getField(*capsule, "horizontal"), true);
+}
+
+// --- data and determinism --------------------------------------------------------------------
+
+TEST_F(PhysicsTest, PhysicsJsonIsCheckedAndApplied) {
+    const auto dir = std::filesystem::temp_directory_path() / "pustosh_physics_test";
+    std::filesystem::create_directories(dir);
+    auto engineWith = [&](const std::string& text) {
+        std::ofstream(dir / "physics.json") << text;
+        return std::make_unique<Engine>(EngineConfig{dir, 1, true});
+    };
+    struct Bad {
+        const char* text;
+        const char* mentions;
+    };
+    const Bad bad[] = {
+        {R"({"gravity": [0]})", "\"gravity\" must be [x, y]"},
+        {R"({"ignore": [["Player"]]})", "ignore entry 0"},
+        {R"({"ignore": [["Player", "Projectile"], ["Player", "Nope"]]})", "ignore entry 1 [\"Player\",\"Nope\"]: unknown layer 'Nope'"},
+        {R"({"gravity": [0, -9.81], "gravty": 1})", "unknown key 'gravty'"},
+        {R"([1, 2])", "expected an object"},
+    };
+    for (const Bad& b : bad) {
+        try {
+            engineWith(b.text);
+            ADD_FAILURE() << "accepted " << b.text;
+        } catch (const reflect::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("physics.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
+        }
+    }
+    auto e = engineWith(R"({"gravity": [1, -5], "ignore": [["Player", "Projectile"]]})");
+    PhysicsWorld& w = e->scene().physics();
+    EXPECT_EQ(w.gravity(), glm::vec2(1, -5));
+    EXPECT_FALSE(w.layersCollide(layer("Player"), layer("Projectile")));
+    EXPECT_FALSE(w.layersCollide(layer("Projectile"), layer("Player")));
+    EXPECT_TRUE(w.layersCollide(layer("Player"), layer("Player")));
+    EXPECT_EQ(w.collisionMask(layer("Player")) & (1u << layer("Projectile")), 0u);
+    e.reset();
+    std::filesystem::remove_all(dir);
+}
+
+// The same scene stepped the same number of times ends in the same place, bit for bit.
+TEST_F(PhysicsTest, SteppingIsDeterministic) {
+    auto run = [&] {
+        engine = std::make_unique<Engine>(EngineConfig{defaultDataDir(), 7, true});
+        engine->data().loadManifest();
+        engine->newScene("det");
+        make({.name = "ground", .tag = "Ground", .pos = {0, -1}, .size = {40, 2}});
+        std::vector<GameObject*> bodies;
+        for (int i = 0; i < 30; ++i) {
+            const float x = static_cast<float>(engine->random().range(-50, 50)) / 10.0f;
+            const float y = 1.0f + static_cast<float>(i) * 0.7f;
+            GameObject& o = make({.name = "b" + std::to_string(i), .tag = "Wall", .pos = {x, y},
+                                  .size = {0.4f + 0.02f * static_cast<float>(i % 5), 0.5f},
+                                  .body = BodyType::Dynamic, .shape = i % 3 == 0 ? Shape::Circle : Shape::Box});
+            auto* rb = o.getComponent<Rigidbody2D>();
+            rb->gravityScale = 1.0f;
+            rb->freezeRotation = i % 2 == 0;
+            bodies.push_back(&o);
+        }
+        frames(300);
+        std::uint64_t h = 1469598103934665603ull;
+        for (GameObject* o : bodies) {
+            const glm::vec3 p = o->transform().position();
+            const glm::vec3 r = o->transform().eulerAngles();
+            for (float f : {p.x, p.y, r.z}) {
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                h = (h ^ bits) * 1099511628211ull;
+            }
+        }
+        return h;
+    };
+    const std::uint64_t first = run();
+    EXPECT_EQ(run(), first);
+}
+
+}  // namespace
+}  // namespace pustosh::test
