@@ -24,6 +24,7 @@ public:
 private:
     std::vector<Shape> shapes_;
     Mesh mesh_;
+    glm::vec2 boundsMin_{0.0f}, boundsMax_{0.0f};  // of the mesh, local units
 };
 
 }  // namespace pustosh

@@ -167,7 +167,8 @@ TEST_F(RenderTest, SpritesDrawWithTheirFullWorldPlacement) {
         {"name": "Facing", "rotation": [0, 180, 0], "children": [
           {"name": "Arm", "components": [{"type": "ShapeSprite", "shapes": [{"type": "rect", "offset": [1, 0], "size": [0.2, 0.2]}]}]}]},
         {"name": "Flipped", "scale": [-1, 1], "components": [{"type": "ShapeSprite", "shapes": [{"type": "rect", "offset": [1, 0], "size": [0.2, 0.2]}]}]},
-        {"name": "Moved", "position": [0, 2], "rotation": 90, "scale": 2, "components": [{"type": "ShapeSprite", "shapes": [{"type": "rect", "offset": [1, 0], "size": [0.2, 0.2]}]}]}
+        {"name": "Moved", "position": [0, 2], "rotation": 90, "scale": 2, "components": [{"type": "ShapeSprite", "shapes": [{"type": "rect", "offset": [1, 0], "size": [0.2, 0.2]}]}]},
+        {"name": "Far", "position": [6, 0], "components": [{"type": "ShapeSprite", "shapes": [{"type": "rect", "offset": [-2, 0], "size": [0.2, 0.2]}]}]}
     ]})"));
     const glm::vec2 screen{1000, 1000};  // 100 pixels per unit, origin at (500, 500)
     View view = cameraView(scene(), screen);
@@ -187,6 +188,12 @@ TEST_F(RenderTest, SpritesDrawWithTheirFullWorldPlacement) {
     expectAt("Facing/Arm", {400, 500});
     expectAt("Flipped", {400, 500});
     expectAt("Moved", {500, 300 - 200});  // turned to point up, twice as far, from (0, 2)
+    // A sprite whose shapes are in view is drawn even when its object is not; one out of view is not.
+    expectAt("Far", {900, 500});
+    scene().find("Far")->transform().setPosition({12, 0, 0});
+    DrawBatch none;
+    scene().find("Far")->getComponent<ShapeSprite>()->draw(none, view);
+    EXPECT_TRUE(none.vertices.empty());
 }
 
 }  // namespace
