@@ -52,7 +52,6 @@ private:
     std::filesystem::path dir_;
     std::vector<std::string> sceneList_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
-    std::unique_ptr<Scene> scratch_;  // templates are test-built here when first loaded
 };
 
 }  // namespace pustosh
