@@ -32,8 +32,11 @@ void ItemsCharOpen::Char() {
     ischaropened = true;
 }
 
+// "Open" here is the panel being shown, not the mark: this is what lets a "CharList" that refers
+// to this very panel close it in the middle of Char, before the mark is set.
 void ItemsCharOpen::CharClose() {
-    if (!ischaropened) return;
+    const GameObject* panel = itemchar.get();
+    if (!panel || !panel->activeSelf()) return;
     show(itemchar, false);
     ischaropened = false;
 }

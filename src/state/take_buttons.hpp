@@ -25,7 +25,7 @@ public:
     // marks it open -- in that order, so a "CharList" that refers to this very panel hides it
     // again at once and leaves it marked open.
     void Char();
-    // Hides the panel if it is open.
+    // If the panel is shown: hides it and clears the mark.
     void CharClose();
 
     // Early creation step, before any other component of the scene starts: the panel starts closed.
