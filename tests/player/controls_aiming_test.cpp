@@ -1,6 +1,7 @@
 // Aiming: the pose rule of the gun holder and the hands (the 0.3 threshold, atan2 in degrees,
-// mirroring past straight up), the shipped hands turning in a scene whichever way the player
-// faces, and the aim marker moving at full speed and stopping at once.
+// mirroring past straight up), the shipped hands and gun turning in a scene whichever way the
+// player faces (drawn along the aim, top side up, bullets leaving toward the aim), and the aim
+// marker moving at full speed and stopping at once.
 #include <cmath>
 #include <optional>
 
@@ -60,6 +61,7 @@ protected:
     GameObject* player = nullptr;
     GameObject* arms = nullptr;
     GameObject* holder = nullptr;
+    GameObject* gun = nullptr;
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -68,7 +70,8 @@ protected:
         player = scene().find("Player");
         arms = scene().find("Player/Hands/Arms");
         holder = scene().find("Player/Hands/GunHolder");
-        ASSERT_TRUE(stick && player && arms && holder);
+        gun = scene().find("Player/Hands/GunHolder/GunRig/ak");
+        ASSERT_TRUE(stick && player && arms && holder && gun);
         frames(1);
     }
     void push(float h, float v) {
@@ -110,7 +113,11 @@ TEST_F(AimingScene, HandsAndGunTurnTowardThePushAndMirrorOnTheLeft) {
             EXPECT_EQ(arms->transform().localScale(), glm::vec3(0.9f * m, 0.9f, 1.0f));
             // Drawn: the gun and the arms lie along the aim, their top side up on both sides.
             const float rad = s.angle * 3.14159265f / 180.0f;
-            for (const GameObject* o : {holder, arms}) {
+            // The gun in the holder: bullets leave along its up direction, and it is drawn along the aim.
+            const glm::vec3 up = gun->transform().up();
+            EXPECT_NEAR(up.x, std::cos(rad), 1e-4f);
+            EXPECT_NEAR(up.y, std::sin(rad), 1e-4f);
+            for (const GameObject* o : {holder, arms, gun}) {
                 const glm::vec2 along = screenDir(*o, {0, 1, 0});
                 EXPECT_NEAR(along.x, std::cos(rad), 1e-4f);
                 EXPECT_NEAR(along.y, std::sin(rad), 1e-4f);

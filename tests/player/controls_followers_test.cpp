@@ -44,7 +44,10 @@ TEST_F(Followers, FeetSoundOnLandingOnZemlyaOnly) {
             {"name": "Body", "position": [0, 1.5, 0],
              "components": [{"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 1},
                             {"type": "BoxCollider2D", "size": [0.6, 1.0]}],
-             "children": [{"template": "controls/step_feet", "name": "Foot", "position": [0, -0.5, 0]}]}
+             "children": [{"name": "Foot", "position": [0, -0.5, 0],
+                           "components": [{"type": "CircleCollider2D", "isTrigger": true, "radius": 0.12},
+                                          {"type": "StepsChecker", "step": "Body/Foot/Sound"}],
+                           "children": [{"name": "Sound", "components": [{"type": "AudioSource", "clip": "footstep"}]}]}]}
         ]})");
         doc["objects"][0]["tag"] = c.groundTag;
         load(doc);
