@@ -463,6 +463,8 @@ TEST_F(PhysicsTest, FieldChangesReshapeTheCollider) {
 TEST_F(PhysicsTest, PhysicsJsonIsCheckedAndApplied) {
     const auto dir = std::filesystem::temp_directory_path() / "pustosh_physics_test";
     std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(defaultDataDir() / "layers.json", dir / "layers.json",
+                               std::filesystem::copy_options::overwrite_existing);
     auto engineWith = [&](const std::string& text) {
         std::ofstream(dir / "physics.json") << text;
         return std::make_unique<Engine>(EngineConfig{dir, 1, true});

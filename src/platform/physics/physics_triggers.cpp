@@ -24,6 +24,32 @@ b2AABB tightBounds(const b2Fixture* f) {
     return box;
 }
 
+// Exact overlap; circles against circles and boxes take the cheap manifold routines, the rest GJK.
+bool touching(const b2Fixture* fa, const b2Fixture* fb) {
+    const b2Shape* sa = fa->GetShape();
+    const b2Shape* sb = fb->GetShape();
+    const b2Transform& xa = fa->GetBody()->GetTransform();
+    const b2Transform& xb = fb->GetBody()->GetTransform();
+    const auto ta = sa->GetType(), tb = sb->GetType();
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
+        auto* ca = static_cast<const b2CircleShape*>(sa);
+        auto* cb = static_cast<const b2CircleShape*>(sb);
+        const float r = ca->m_radius + cb->m_radius;
+        return b2DistanceSquared(b2Mul(xa, ca->m_p), b2Mul(xb, cb->m_p)) < r * r;
+    }
+    if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
+        b2Manifold m;
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa, static_cast<const b2CircleShape*>(sb), xb);
+        return m.pointCount > 0;
+    }
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
+        b2Manifold m;
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sb), xb, static_cast<const b2CircleShape*>(sa), xa);
+        return m.pointCount > 0;
+    }
+    return b2TestOverlap(sa, 0, sb, 0, xa, xb);
+}
+
 Pair makePair(Proxy& x, Proxy& y) {
     Pair p;
     if (x.serial < y.serial) {
@@ -43,9 +69,7 @@ bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
         for (int j = 0; j < b.fixtureCount; ++j) {
             const b2Fixture* fb = b.fixtures[static_cast<size_t>(j)];
             if (!b2TestOverlap(ba, tightBounds(fb))) continue;
-            if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, fa->GetBody()->GetTransform(),
-                              fb->GetBody()->GetTransform()))
-                return true;
+            if (touching(fa, fb)) return true;
         }
     }
     return false;

@@ -24,10 +24,21 @@ namespace {
 
 constexpr const char* kConfigFile = "physics.json";
 
-// data/physics.json: {"gravity": [x, y], "ignore": [["LayerA", "LayerB"], ...]}. The file is
-// optional. Layer names are resolved against layers.json; before that is read (the engine's
-// empty start scene) the ignore list is left out.
-void applyConfig(PhysicsWorld& w, const json& doc) {
+// Layer names as data/layers.json declares them (read here rather than taken from the
+// program-wide LayerTable, which the engine's first, empty scene predates), with "Default" first.
+std::vector<std::string> declaredLayers(const DataStore& data) {
+    if (!std::filesystem::exists(data.dir() / "layers.json")) return LayerTable::instance().names();
+    const json doc = data.readJson("layers.json");
+    std::vector<std::string> names;
+    if (doc.is_array())
+        for (auto& l : doc)
+            if (l.is_string()) names.push_back(l.get<std::string>());
+    if (names.empty() || names[0] != "Default") names.insert(names.begin(), "Default");
+    return names;
+}
+
+// data/physics.json: {"gravity": [x, y], "ignore": [["LayerA", "LayerB"], ...]}. The file is optional.
+void applyConfig(PhysicsWorld& w, const json& doc, const std::vector<std::string>& layers) {
     const std::string file = kConfigFile;
     if (!doc.is_object()) throw DataError(file + ": expected an object {\"gravity\": [x, y], \"ignore\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -42,19 +53,18 @@ void applyConfig(PhysicsWorld& w, const json& doc) {
     if (!doc.contains("ignore")) return;
     const json& ig = doc["ignore"];
     if (!ig.is_array()) throw DataError(file + ": \"ignore\" must be a list of [layer, layer] pairs");
-    const LayerTable& layers = LayerTable::instance();
-    const bool layersKnown = layers.names().size() > 1;
     for (size_t i = 0; i < ig.size(); ++i) {
         const json& e = ig[i];
         const std::string where = file + ": ignore entry " + std::to_string(i) + " " + e.dump();
         if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string())
             throw DataError(where + ": expected two layer names");
-        if (!layersKnown) continue;
         int ids[2];
         for (size_t k = 0; k < 2; ++k) {
-            auto id = layers.find(e[k].get<std::string>());
-            if (!id) throw DataError(where + ": unknown layer '" + e[k].get<std::string>() + "' (not in layers.json)");
-            ids[k] = *id;
+            const std::string name = e[k].get<std::string>();
+            auto it = std::find(layers.begin(), layers.end(), name);
+            if (it == layers.end() || it - layers.begin() >= 32)
+                throw DataError(where + ": unknown layer '" + name + "' (not in layers.json)");
+            ids[k] = static_cast<int>(it - layers.begin());
         }
         w.setLayersCollide(ids[0], ids[1], false);
     }
@@ -89,7 +99,8 @@ PhysicsWorld::Impl::~Impl() {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this)) {
     DataStore& data = scene.engine().data();
-    if (std::filesystem::exists(data.dir() / kConfigFile)) applyConfig(*this, data.readJson(kConfigFile));
+    if (std::filesystem::exists(data.dir() / kConfigFile))
+        applyConfig(*this, data.readJson(kConfigFile), declaredLayers(data));
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -146,14 +157,12 @@ struct PhysicsWorld_Access {
         const b2Vec2 target{rb.pendingMove_.x, rb.pendingMove_.y};
         // Box2D caps a step's travel (b2_maxTranslation): longer moves and static bodies jump.
         const b2Vec2 delta = target - body->GetPosition();
-        if (b.type == BodyType::Static || delta.Length() > 0.9f * b2_maxTranslation) {
-            body->SetTransform(target, body->GetAngle());
-            body->SetAwake(true);
-            return;
-        }
+        const bool jump = b.type == BodyType::Static || delta.Length() > 0.9f * b2_maxTranslation;
+        if (jump) body->SetTransform(target, body->GetAngle());
+        if (b.type == BodyType::Static) return;
         b.moving = true;
         b.savedVelocity = body->GetLinearVelocity();
-        body->SetLinearVelocity((1.0f / h) * delta);
+        body->SetLinearVelocity(jump ? b2Vec2(0.0f, 0.0f) : (1.0f / h) * delta);
         body->SetAwake(true);
     }
 };
