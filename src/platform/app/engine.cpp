@@ -8,6 +8,7 @@
 #include "platform/input/input.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"
+#include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -21,6 +22,15 @@ std::filesystem::path defaultDataDir() {
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
     if (config_.dataDir.empty()) config_.dataDir = defaultDataDir();
     data_ = std::make_unique<DataStore>(*this, config_.dataDir);
+    // Tags and layers are program-wide tables: read this engine's manifest before any scene
+    // exists, so nothing is ever built against another data directory's layers. A bad manifest
+    // is kept as an error for the caller to report (loadManifest() again throws it).
+    try {
+        data_->loadManifest();
+    } catch (const std::exception& e) {
+        manifestError_ = e.what();
+        LayerTable::instance().set({});
+    }
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<Audio>(!config_.headless);
     scene_ = std::make_unique<Scene>(*this, "");

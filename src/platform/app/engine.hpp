@@ -36,6 +36,8 @@ public:
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
     DataStore& data() { return *data_; }
+    // Why the data manifest (tags, layers, scene list) could not be read at start, or empty.
+    const std::string& manifestError() const { return manifestError_; }
     Random& random() { return random_; }
     Input& input() { return *input_; }
     Audio& audio() { return *audio_; }
@@ -87,6 +89,7 @@ private:
     float lastDt_ = 0.0f;
     int fixedSteps_ = 0;
     bool quitRequested_ = false;
+    std::string manifestError_;
 };
 
 // The data directory: $PUSTOSH_DATA if set, otherwise the one next to the build.
