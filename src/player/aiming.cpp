@@ -10,7 +10,8 @@
 namespace pustosh {
 
 std::optional<AimPose> aimPose(float horizontal, float vertical) {
-    if (!(std::fabs(horizontal) > kAimThreshold) && !(std::fabs(vertical) > kAimThreshold)) return std::nullopt;
+    if (!(std::fabs(horizontal) > kAimThreshold) && !(std::fabs(vertical) > kAimThreshold))
+        return std::nullopt;
     AimPose p;
     p.angle = static_cast<float>(std::atan2(static_cast<double>(vertical), static_cast<double>(horizontal)) *
                                  (180.0 / std::numbers::pi));
@@ -18,9 +19,13 @@ std::optional<AimPose> aimPose(float horizontal, float vertical) {
     return p;
 }
 
-void AimTurner::findJoystick() { scopejoystick = Ref<Joystick>(UiSystem::joystick(scene(), "aim")); }
+void AimTurner::findJoystick() {
+    scopejoystick = Ref<Joystick>(UiSystem::joystick(scene(), "aim"));
+}
 
-void AimTurner::start() { findJoystick(); }
+void AimTurner::start() {
+    findJoystick();
+}
 
 void AimTurner::update(float) {
     // The joystick may be switched on after the hands (a scene assembled in parts).

@@ -16,7 +16,7 @@ namespace pustosh {
 constexpr float kAimThreshold = 0.3f;
 
 struct AimPose {
-    float angle = 0.0f;  // degrees, -180..180, from atan2(vertical, horizontal)
+    float angle = 0.0f;     // degrees, -180..180, from atan2(vertical, horizontal)
     bool mirrored = false;  // the angle points into the left half (below -90 or above 90)
 };
 
@@ -26,8 +26,8 @@ std::optional<AimPose> aimPose(float horizontal, float vertical);
 // The shared behaviour: each frame, turn to angle + offset about the screen's normal and set
 // the local scale to (-m, m, 1) when mirrored, else (m, m, 1).
 class AimTurner : public Component {
-public:
-    float offset = 0.0f;      // degrees added to the aim angle (scene value)
+  public:
+    float offset = 0.0f;          // degrees added to the aim angle (scene value)
     Ref<Joystick> scopejoystick;  // the aim joystick, found at creation
 
     explicit AimTurner(float mirrorScale) : mirrorScale_(mirrorScale) {}
@@ -37,21 +37,21 @@ public:
     // Each frame: turns toward the push.
     void update(float dt) override;
 
-private:
+  private:
     float mirrorScale_;
     void findJoystick();
 };
 
 // On the gun holder; the gun is mirrored to (-1, 1, 1).
 class gunvrashenie : public AimTurner {
-public:
+  public:
     Ref<GameObject> player;  // scene value; nothing reads it
     gunvrashenie() : AimTurner(1.0f) {}
 };
 
 // On the hands; the hands are mirrored to (-0.9, 0.9, 1).
 class HandsDvijok : public AimTurner {
-public:
+  public:
     HandsDvijok() : AimTurner(0.9f) {}
 };
 

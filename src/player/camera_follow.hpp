@@ -11,10 +11,10 @@
 namespace pustosh {
 
 class CameraFollow : public Component {
-public:
+  public:
     static constexpr float kTargetX = -10.0f;
 
-    Ref<GameObject> player;       // the followed point (scene value)
+    Ref<GameObject> player;        // the followed point (scene value)
     glm::vec3 playerVector{0.0f};  // the target point of this frame
     int speed = 5;                 // easing rate per second (scene value)
 

@@ -13,12 +13,18 @@ void FollowX::follow() {
     transform().setPosition(p);
 }
 
-void FollowX::start() { follow(); }
+void FollowX::start() {
+    follow();
+}
 
-void FollowX::update(float) { follow(); }
+void FollowX::update(float) {
+    follow();
+}
 
 PUSTOSH_REGISTER {
-    reflect::type<FollowX>("FollowX", "engine").field("target", &FollowX::target).field("offset", &FollowX::offset);
+    reflect::type<FollowX>("FollowX", "engine")
+        .field("target", &FollowX::target)
+        .field("offset", &FollowX::offset);
 }
 
 }  // namespace pustosh

@@ -8,7 +8,7 @@
 namespace pustosh {
 
 class FollowX : public Component {
-public:
+  public:
     Ref<GameObject> target;  // the object followed sideways (scene value)
     float offset = 0.0f;     // added to the target's x (scene value)
 
@@ -17,7 +17,7 @@ public:
     // Each frame, after the fixed steps have moved the target: follows its x.
     void update(float dt) override;
 
-private:
+  private:
     void follow();
 };
 

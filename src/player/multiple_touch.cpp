@@ -13,10 +13,13 @@
 
 namespace pustosh {
 
-std::string multipleTouch::markerName(int fingerId) { return "Touch" + std::to_string(fingerId); }
+std::string multipleTouch::markerName(int fingerId) {
+    return "Touch" + std::to_string(fingerId);
+}
 
 std::vector<touchLocation>::iterator multipleTouch::entry(int fingerId) {
-    return std::find_if(touches.begin(), touches.end(), [fingerId](const touchLocation& t) { return t.touchId == fingerId; });
+    return std::find_if(touches.begin(), touches.end(),
+                        [fingerId](const touchLocation& t) { return t.touchId == fingerId; });
 }
 
 void multipleTouch::update(float) {

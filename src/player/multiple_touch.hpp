@@ -20,8 +20,8 @@ struct touchLocation {
 };
 
 class multipleTouch : public Component {
-public:
-    TemplateRef circle;                 // the marker template (scene value)
+  public:
+    TemplateRef circle;                  // the marker template (scene value)
     std::vector<touchLocation> touches;  // empty at construction
 
     // The name of the marker of a finger: "Touch" followed by the identifier.
@@ -30,7 +30,7 @@ public:
     // Each frame: follows this frame's touches in the platform's order.
     void update(float dt) override;
 
-private:
+  private:
     std::vector<touchLocation>::iterator entry(int fingerId);
 };
 

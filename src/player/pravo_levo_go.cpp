@@ -9,6 +9,8 @@ void PravoLevoGo::update(float) {
     if (GameObject* s = soldier.get()) transform().setPosition(s->transform().position());
 }
 
-PUSTOSH_REGISTER { reflect::type<PravoLevoGo>("PravoLevoGo", "player").field("soldier", &PravoLevoGo::soldier); }
+PUSTOSH_REGISTER {
+    reflect::type<PravoLevoGo>("PravoLevoGo", "player").field("soldier", &PravoLevoGo::soldier);
+}
 
 }  // namespace pustosh

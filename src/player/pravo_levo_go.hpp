@@ -7,7 +7,7 @@
 namespace pustosh {
 
 class PravoLevoGo : public Component {
-public:
+  public:
     Ref<GameObject> soldier;  // the followed point (scene value)
 
     // Each frame: follows the soldier while it exists.

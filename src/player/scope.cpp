@@ -14,7 +14,9 @@ glm::vec2 Scope::velocityFor(glm::vec2 input, float speedValue) {
     return {0.0f, 0.0f};
 }
 
-void Scope::start() { rb = Ref<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>()); }
+void Scope::start() {
+    rb = Ref<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
+}
 
 void Scope::update(float) {
     const Joystick* j = joystick.get();

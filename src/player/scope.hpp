@@ -12,15 +12,15 @@
 namespace pustosh {
 
 class Scope : public Component {
-public:
+  public:
     // Below this push length the marker stands still.
     static constexpr float kStillLength = 0.00001f;
 
-    Ref<Joystick> joystick;          // the aim joystick (scene value)
-    float speed = 10.0f;             // units per second (scene value)
-    glm::vec2 moveInput{0.0f};       // last axis values (horizontal, vertical)
-    glm::vec2 moveVelocity{0.0f};    // the marker's velocity
-    Ref<Rigidbody2D> rb;             // the marker's body, taken at creation
+    Ref<Joystick> joystick;        // the aim joystick (scene value)
+    float speed = 10.0f;           // units per second (scene value)
+    glm::vec2 moveInput{0.0f};     // last axis values (horizontal, vertical)
+    glm::vec2 moveVelocity{0.0f};  // the marker's velocity
+    Ref<Rigidbody2D> rb;           // the marker's body, taken at creation
 
     // The velocity for a push: full speed along the push, zero for a push shorter than kStillLength.
     static glm::vec2 velocityFor(glm::vec2 input, float speed);

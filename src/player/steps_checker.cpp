@@ -10,6 +10,8 @@ void StepsChecker::onTriggerEnter(Collider& other) {
     if (AudioSource* s = step.get()) s->play();
 }
 
-PUSTOSH_REGISTER { reflect::type<StepsChecker>("StepsChecker", "player").field("step", &StepsChecker::step); }
+PUSTOSH_REGISTER {
+    reflect::type<StepsChecker>("StepsChecker", "player").field("step", &StepsChecker::step);
+}
 
 }  // namespace pustosh

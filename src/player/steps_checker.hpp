@@ -8,7 +8,7 @@
 namespace pustosh {
 
 class StepsChecker : public Component {
-public:
+  public:
     Ref<AudioSource> step;  // the step sound (scene value)
 
     // A collider entered the feet's trigger area.

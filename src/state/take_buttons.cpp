@@ -12,8 +12,12 @@ void show(const Ref<GameObject>& o, bool on) {
 }
 }  // namespace
 
-void ButtonSetActive::ActiveOn() { show(button, true); }
-void ButtonSetActive::ActiveOff() { show(button, false); }
+void ButtonSetActive::ActiveOn() {
+    show(button, true);
+}
+void ButtonSetActive::ActiveOff() {
+    show(button, false);
+}
 
 void ItemsCharOpen::awake() {
     ischaropened = false;

@@ -8,7 +8,7 @@
 namespace pustosh {
 
 class ButtonSetActive : public Component {
-public:
+  public:
     Ref<GameObject> button;  // the control shown and hidden (scene value)
 
     void ActiveOn();
@@ -16,7 +16,7 @@ public:
 };
 
 class ItemsCharOpen : public Component {
-public:
+  public:
     Ref<GameObject> itemchar;  // the equipment panel (scene value)
     bool ischaropened = false;
     Ref<GameObject> items;  // scene value; no operation uses it
@@ -33,7 +33,7 @@ public:
 };
 
 class CharClose : public Component {
-public:
+  public:
     Ref<GameObject> item;  // the object carrying the ItemsCharOpen it closes (scene value)
 
     void Close();

@@ -56,7 +56,7 @@ TEST(AimPose, ThresholdAngleAndMirror) {
 }
 
 class AimingScene : public EngineTest {
-protected:
+  protected:
     Joystick* stick = nullptr;
     GameObject* player = nullptr;
     GameObject* arms = nullptr;

@@ -38,7 +38,7 @@ TEST(CameraFollowEase, FractionOfTheWayIsSpeedTimesFrameKeptWithinZeroAndOne) {
 }
 
 class CameraRigTest : public EngineTest {
-protected:
+  protected:
     GameObject* player = nullptr;
     GameObject* camera = nullptr;
     CameraFollow* follow = nullptr;

@@ -18,7 +18,7 @@ namespace pustosh::test {
 namespace {
 
 class ControlsInScenes : public EngineTest {
-protected:
+  protected:
     void open(const std::string& name) {
         engine->loadSceneNow(name);
         frames(2);
@@ -53,7 +53,8 @@ TEST_F(ControlsInScenes, AimJoystickMovesTheMarkerTurnsTheGunAndThePlayerFacesTh
         EXPECT_LT(marker->transform().position().x, startX - 5.0f);
         const glm::vec3 up = gun->transform().up();
         EXPECT_LT(up.x, -0.9f);  // bullets leave to the left
-        const glm::vec2 drawn = glm::normalize(glm::vec2(gun->transform().localToWorld() * glm::vec4(0, 1, 0, 0)));
+        const glm::vec2 drawn =
+            glm::normalize(glm::vec2(gun->transform().localToWorld() * glm::vec4(0, 1, 0, 0)));
         EXPECT_LT(drawn.x, -0.9f);  // and the gun is drawn pointing there
         ASSERT_LT(marker->transform().position().x, player->transform().position().x);
         EXPECT_NEAR(player->transform().eulerAngles().y, 180.0f, 1e-3f);

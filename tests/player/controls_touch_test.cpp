@@ -11,7 +11,7 @@ namespace pustosh::test {
 namespace {
 
 class TouchMarkers : public EngineTest {
-protected:
+  protected:
     GameObject* cam = nullptr;
     multipleTouch* marks = nullptr;
     void SetUp() override {

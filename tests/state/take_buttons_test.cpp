@@ -20,8 +20,10 @@ TEST_F(TakeButtons, ActiveOnShowsActiveOffHidesAndRepeatsChangeNothing) {
         const char* op;
         bool after;
     };
-    const Case cases[] = {
-        {false, "ActiveOn", true}, {true, "ActiveOn", true}, {true, "ActiveOff", false}, {false, "ActiveOff", false}};
+    const Case cases[] = {{false, "ActiveOn", true},
+                          {true, "ActiveOn", true},
+                          {true, "ActiveOff", false},
+                          {false, "ActiveOff", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.op) + (c.shown ? " on a shown button" : " on a hidden button"));
         json doc = json::parse(R"({"objects": [
@@ -38,7 +40,7 @@ TEST_F(TakeButtons, ActiveOnShowsActiveOffHidesAndRepeatsChangeNothing) {
 // Two panels, A and B, each with its toggle; "CharList" refers to the one named in `charList`
 // (or there is no CharList object at all when it is empty).
 class Panels : public EngineTest {
-protected:
+  protected:
     ItemsCharOpen* a = nullptr;
     ItemsCharOpen* b = nullptr;
     GameObject* panelA = nullptr;
@@ -53,7 +55,9 @@ protected:
             for (auto& o : doc["objects"]) o["components"][0]["ischaropened"] = true;
         if (!charList.empty())
             doc["objects"].push_back(
-                {{"name", "CharList"}, {"tag", "CharList"}, {"components", json::array({{{"type", "CharClose"}, {"item", charList}}})}});
+                {{"name", "CharList"},
+                 {"tag", "CharList"},
+                 {"components", json::array({{{"type", "CharClose"}, {"item", charList}}})}});
         load(doc);
         a = scene().find("A")->getComponent<ItemsCharOpen>();
         b = scene().find("B")->getComponent<ItemsCharOpen>();
