@@ -36,6 +36,8 @@ public:
     // The loadout gun of the game state record, with a full magazine.
     void RestoreLoadout();
 
+    // Creation step: the player starts carrying the loadout gun.
+    void start() override { RestoreLoadout(); }
     // Each frame: while the fire button is held the carried gun fires.
     void update(float dt) override;
 

@@ -85,7 +85,7 @@ json Registry::describe() const {
     json types = json::array();
     for (auto& [name, t] : types_) {
         json fields = json::array();
-        for (auto& f : t->fields) fields.push_back({{"name", f.name}, {"type", f.type}});
+        for (auto& f : t->fields) fields.push_back({{"name", f.name}, {"type", f.typeText()}});
         json ops = json::array();
         for (auto& o : t->ops) {
             if (o.params.empty())

@@ -40,6 +40,10 @@ public:
 struct FieldInfo {
     std::string name;
     std::string type;  // "int", "float", "bool", "string", "vec3", "object", "component:Text", "list<int>"...
+    // Works the type name out when asked: a component reference names a type that may register
+    // after this field does (static start-up order), so `type` alone can hold "component:?".
+    std::function<std::string()> typeName;
+    std::string typeText() const { return typeName ? typeName() : type; }
     std::function<json(const Component&)> get;
     std::function<void(Component&, const json&, RefContext&)> set;  // throws DataError
 };

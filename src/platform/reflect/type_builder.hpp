@@ -30,6 +30,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = Codec<M>::name();
+        f.typeName = [] { return Codec<M>::name(); };
         f.get = [member](const Component& c) { return Codec<M>::get(static_cast<const T&>(c).*member); };
         f.set = [member](Component& c, const json& j, RefContext& ctx) {
             Codec<M>::set(static_cast<T&>(c).*member, j, ctx);
@@ -44,6 +45,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = Codec<M>::name();
+        f.typeName = [] { return Codec<M>::name(); };
         f.get = [get](const Component& c) { return Codec<M>::get(get(static_cast<const T&>(c))); };
         f.set = [set](Component& c, const json& j, RefContext& ctx) {
             M v{};
