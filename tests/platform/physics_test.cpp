@@ -461,6 +461,8 @@ TEST_F(PhysicsTest, FieldChangesReshapeTheCollider) {
 // --- data and determinism --------------------------------------------------------------------
 
 TEST_F(PhysicsTest, PhysicsJsonIsCheckedAndApplied) {
+    // Engines on this bare directory fail to read its manifest and reset the layer table.
+    const int player = layer("Player"), projectile = layer("Projectile");
     const auto dir = std::filesystem::temp_directory_path() / "pustosh_physics_test";
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(defaultDataDir() / "layers.json", dir / "layers.json",
@@ -492,10 +494,10 @@ TEST_F(PhysicsTest, PhysicsJsonIsCheckedAndApplied) {
     auto e = engineWith(R"({"gravity": [1, -5], "ignore": [["Player", "Projectile"]]})");
     PhysicsWorld& w = e->scene().physics();
     EXPECT_EQ(w.gravity(), glm::vec2(1, -5));
-    EXPECT_FALSE(w.layersCollide(layer("Player"), layer("Projectile")));
-    EXPECT_FALSE(w.layersCollide(layer("Projectile"), layer("Player")));
-    EXPECT_TRUE(w.layersCollide(layer("Player"), layer("Player")));
-    EXPECT_EQ(w.collisionMask(layer("Player")) & (1u << layer("Projectile")), 0u);
+    EXPECT_FALSE(w.layersCollide(player, projectile));
+    EXPECT_FALSE(w.layersCollide(projectile, player));
+    EXPECT_TRUE(w.layersCollide(player, player));
+    EXPECT_EQ(w.collisionMask(player) & (1u << projectile), 0u);
     e.reset();
     std::filesystem::remove_all(dir);
 }

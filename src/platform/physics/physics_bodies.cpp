@@ -149,10 +149,10 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     if (!x) return;
     if (world.IsLocked()) spdlog::error("physics: collider of '{}' removed during the step", c.gameObject().path());
     // Pairs of this collider end now; exits go out after it has left the world.
-    std::vector<Pair> ended;
+    std::vector<Ref<Collider>> partners;
     auto it = std::remove_if(pairs.begin(), pairs.end(), [&](const Pair& p) {
         if (p.a != x && p.b != x) return false;
-        ended.push_back(p);
+        partners.emplace_back((p.a == x ? p.b : p.a)->collider);
         return true;
     });
     pairs.erase(it, pairs.end());
@@ -171,10 +171,11 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     proxies.pop_back();  // x is gone from here on
     c.setProxy(nullptr);
 
-    if (owner.shuttingDown() || ended.empty()) return;
-    for (const Pair& p : ended) {
-        Collider* other = p.a->collider == &c ? p.b->collider : p.a->collider;
-        Event e{EventKind::Exit, Ref<Collider>(&c), Ref<Collider>(other), 0, 0};
+    if (owner.shuttingDown() || partners.empty()) return;
+    for (const Ref<Collider>& partner : partners) {
+        Collider* other = partner.get();
+        if (!other) continue;
+        Event e{EventKind::Exit, Ref<Collider>(&c), partner, 0, 0};
         deliver(EventKind::Exit, *other, c, e);
         if (e.a && e.b) deliver(EventKind::Exit, c, *other, e);
     }
