@@ -150,6 +150,7 @@ std::vector<std::int16_t> render(std::string_view name, int rate) {
 
 std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& pcm, int rate) {
     std::vector<std::uint8_t> out;
+    out.reserve(44 + pcm.size() * 2);
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
@@ -157,7 +158,9 @@ std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& pcm, int rate
         out.push_back(static_cast<std::uint8_t>(v));
         out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     const auto bytes = static_cast<std::uint32_t>(pcm.size() * 2);
     tag("RIFF");
     u32(36 + bytes);
