@@ -12,6 +12,7 @@
 
 #include "platform/app/engine.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/reflect/type_builder.hpp"
@@ -33,6 +34,13 @@ public:
         p.x += std::sin(phase) * dt * 3.0f;
         transform().setLocalPosition(p);
     }
+};
+
+// Does a little work every frame, as most scenery components do.
+class BenchTicker : public Component {
+public:
+    int ticks = 0;
+    void update(float) override { ++ticks; }
 };
 
 // Looks up objects by tag every frame, as the soldiers' target searches do.
@@ -61,6 +69,7 @@ public:
 
 PUSTOSH_REGISTER {
     reflect::type<BenchMover>("BenchMover", "bench");
+    reflect::type<BenchTicker>("BenchTicker", "bench");
     reflect::type<BenchSeeker>("BenchSeeker", "bench");
     reflect::type<BenchZone>("BenchZone", "bench");
 }
@@ -73,15 +82,18 @@ void buildBusyScene(Scene& s) {
     for (int i = 0; i < 2000; ++i) {
         GameObject& o = s.createObject("o" + std::to_string(i));
         o.transform().setLocalPosition({static_cast<float>(i % 100) * 2.0f, static_cast<float>(i / 100) * 2.0f, 0});
-        auto* m = o.addComponent<BenchMover>();
-        m->phase = static_cast<float>(i) * 0.1f;
         if (i % 4 == 0) {
+            auto* m = o.addComponent<BenchMover>();
+            m->phase = static_cast<float>(i) * 0.1f;
             // 500 moving trigger areas.
             o.setTag("BenchEnemy");
             if (auto* rb = dynamic_cast<Rigidbody2D*>(o.addComponent("Rigidbody2D"))) rb->bodyType = BodyType::Kinematic;
             if (auto* c = dynamic_cast<BoxCollider2D*>(o.addComponent("BoxCollider2D"))) c->isTrigger = true;
             o.addComponent<BenchZone>();
-        } else if (i % 4 == 1) {
+        } else {
+            o.addComponent<BenchTicker>();
+        }
+        if (i % 4 == 1) {
             // Static solid colliders they pass through.
             if (auto* c = dynamic_cast<CircleCollider2D*>(o.addComponent("CircleCollider2D"))) c->radius = 0.6f;
         }
@@ -111,6 +123,7 @@ void BM_BusySceneFrame(benchmark::State& state) {
     state.counters["p99_us"] = times.empty() ? 0 : times[std::min(times.size() - 1, times.size() * 99 / 100)];
     state.counters["trigger_events_per_frame"] =
         times.empty() ? 0 : static_cast<double>(gContacts) / static_cast<double>(times.size());
+    state.counters["trigger_pairs"] = static_cast<double>(engine.scene().physics().triggerPairCount());
     state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
