@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "items/armor_changer.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/names.hpp"
@@ -120,7 +121,7 @@ void Player::start() {
     thirstfill = 1.0f;
     hungerfill = 1.0f;
     // 5. The suit selector.
-    armor.bind(&gameObject(), "ArmorChanger");
+    armor = Ref<ArmorChanger>(gameObject().getComponent<ArmorChanger>());
     // Handles into the weapon selector, the fire button and the inventory, for death.
     weaponChange_.bind(&gameObject(), "WeaponChange");
     shotRegulator_.bind(uishot.get(), "ShotRegulator");
@@ -237,7 +238,7 @@ void Player::die() {
 void Player::Umiraet() {
     DeadCondition();
     weaponChange_.call("RestoreLoadout");
-    armor.call("KN");
+    if (ArmorChanger* suit = armor.get()) suit->KN();
     invoke("Respawn", respawntime);
     setActive(hands, false);
     setActive(itembuttons, false);
@@ -293,10 +294,7 @@ PUSTOSH_REGISTER {
         PUSTOSH_PLAYER_FIELD(kordon2) PUSTOSH_PLAYER_FIELD(svalka1) PUSTOSH_PLAYER_FIELD(svalka2)
         PUSTOSH_PLAYER_FIELD(dolina1) PUSTOSH_PLAYER_FIELD(dolina2) PUSTOSH_PLAYER_FIELD(agroprom1)
         PUSTOSH_PLAYER_FIELD(agroprom2);
-    // The suit selector: the object that carries it.
-    t.property<Ref<GameObject>>(
-        "armor", [](const Player& p) { return Ref<GameObject>(p.armor ? &p.armor.get()->gameObject() : nullptr); },
-        [](Player& p, const Ref<GameObject>& o) { p.armor.bind(o.get(), "ArmorChanger"); });
+    t PUSTOSH_PLAYER_FIELD(armor);
     t PUSTOSH_PLAYER_FIELD(chest) PUSTOSH_PLAYER_FIELD(respawntime) PUSTOSH_PLAYER_FIELD(speed)
         PUSTOSH_PLAYER_FIELD(jumpForce) PUSTOSH_PLAYER_FIELD(moveInput) PUSTOSH_PLAYER_FIELD(joystick)
         PUSTOSH_PLAYER_FIELD(deadrespawning) PUSTOSH_PLAYER_FIELD(rb) PUSTOSH_PLAYER_FIELD(isGrounded)

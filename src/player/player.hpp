@@ -13,6 +13,8 @@
 
 namespace pustosh {
 
+class ArmorChanger;
+
 class Player : public Component {
 public:
     using Obj = Ref<GameObject>;
@@ -28,7 +30,7 @@ public:
     bool iscanmedicon = false;  // standing in a medic's area
     // The ten bases whose ownership decides the respawn point.
     Obj bolota1, bolota2, kordon1, kordon2, svalka1, svalka2, dolina1, dolina2, agroprom1, agroprom2;
-    LateBound armor;  // the suit selector ("ArmorChanger") on this object, taken at creation
+    Ref<ArmorChanger> armor;  // the suit selector on this object, taken at creation
     Obj chest;        // the object carrying the inventory
     float respawntime = 6.0f;  // seconds from the death outcome to the respawn
     float speed = 14.0f;       // horizontal speed; rewritten every fixed step
@@ -93,6 +95,11 @@ public:
     void update(float dt) override;
     // Each fixed step: hunger and thirst, movement, gait animations, death.
     void fixedUpdate() override;
+    // Contacts of the player's trigger areas (damage.cpp): safe zones, projectiles, the medic's
+    // area and the bubble on entering, the hazards' effects each physics step while staying.
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerStay(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
 
 private:
     LateBound weaponChange_;  // "WeaponChange" on this object

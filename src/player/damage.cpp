@@ -1,0 +1,55 @@
+// The player's contact handling: safe zones, projectile damage by area, suit and calibre, the
+// medic's area, the bubble anomaly, and the hazards' per-step effects while the player stays in
+// them.
+#include <string_view>
+
+#include "items/armor_changer.hpp"
+#include "platform/physics/collider.hpp"
+#include "player/damage_table.hpp"
+#include "player/player.hpp"
+
+namespace pustosh {
+
+namespace {
+
+// What a hazard zone's tag does to one vital per physics step while the player stays in it.
+struct StayEffect {
+    std::string_view tag;
+    float Player::*fill;
+    float perStep;
+};
+constexpr StayEffect kStayEffects[] = {
+    {"Bio", &Player::Biofill, 0.00009f},
+    {"Rad", &Player::Radfill, 0.00009f},
+    {"Par", &Player::Healthfill, -0.004f},
+    {"Electra", &Player::Healthfill, -0.0009f},
+};
+
+}  // namespace
+
+void Player::onTriggerEnter(Collider& other) {
+    const std::string& tag = other.tag();
+    if (tag == "SafeZone") insafezone = true;
+    if (const auto area = damageArea(mainworld, laboratories); area && !insafezone) {
+        const ArmorChanger* suit = armor.get();
+        const SuitGroup group = suit ? suit->group() : SuitGroup::None;
+        if (const auto loss = projectileDamage(*area, group, tag)) Healthfill -= *loss;
+    }
+    if (tag == "Paramedic") iscanmedicon = true;
+    // The bubble kills anywhere, safe zone or not.
+    if (tag == "Puzir") Healthfill = 0.0f;
+}
+
+void Player::onTriggerStay(Collider& other) {
+    const std::string& tag = other.tag();
+    for (const StayEffect& e : kStayEffects)
+        if (tag == e.tag) this->*e.fill += e.perStep;
+}
+
+void Player::onTriggerExit(Collider& other) {
+    const std::string& tag = other.tag();
+    if (tag == "Paramedic") iscanmedicon = false;
+    if (tag == "SafeZone") insafezone = false;
+}
+
+}  // namespace pustosh
