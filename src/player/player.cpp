@@ -12,6 +12,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/app/engine.hpp"
 #include "player/player_rules.hpp"
+#include "player/respawn_choice.hpp"
 #include "state/player_dispatch.hpp"
 
 namespace pustosh {
@@ -332,6 +333,8 @@ PUSTOSH_REGISTER {
         .op("Umiraet", &Player::Umiraet)
         .op("RespawningEkran", &Player::RespawningEkran)
         .op("MenuDispatch", &Player::MenuDispatch);
+    for (const RespawnChoice& c : kRespawnChoices)
+        t.op(c.op, std::function<void(Player&)>([&c](Player& p) { chooseRespawn(p, c.flag); }));
 }
 
 #undef PUSTOSH_PLAYER_FIELD

@@ -1,0 +1,97 @@
+#include "npc/enemy_ak.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "platform/app/engine.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/reflect/type_builder.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace pustosh {
+
+namespace {
+
+// The order in which the gun refreshes its nearest objects each frame.
+constexpr Side kGunRefreshOrder[] = {Side::Military, Side::CS,     Side::Freedom, Side::Duty,
+                                     Side::Bandit,   Side::Mutant, Side::Merc};
+
+}  // namespace
+
+void EnemyAK::update(float) {
+    for (Side s : kGunRefreshOrder) FindClosest(s);
+}
+
+GameObject* EnemyAK::FindClosest(Side s) {
+    return closest[sideIndex(s)].refresh(scene(), sideTagId(s), transform().position());
+}
+
+void EnemyAK::aimAt(const glm::vec3& p) {
+    const glm::vec3 g = transform().position();
+    const float a = std::atan2(p.y - g.y, p.x - g.x) * 57.29578f;
+    transform().setEulerAngles({0.0f, 0.0f, a + offset});
+    const bool left = a < -90.0f || a > 90.0f;
+    transform().setLocalScale({left ? -razmer : razmer, razmer, 1.0f});
+}
+
+void EnemyAK::EnemyCel() {
+    if (GameObject* p = scene().findWithTag(NpcTags::get().player)) aimAt(p->transform().position());
+}
+
+void EnemyAK::EnemyCelSide(Side s) {
+    if (GameObject* t = closest[sideIndex(s)].get()) aimAt(t->transform().position());
+}
+
+void EnemyAK::Pravo() {
+    if (GameObject* p = pravo.get()) aimAt(p->transform().position());
+}
+
+void EnemyAK::Levo() {
+    if (GameObject* p = levo.get()) aimAt(p->transform().position());
+}
+
+void EnemyAK::Shot() { shoot(engine().lastFrameDt()); }
+
+void EnemyAK::shoot(float elapsed) {
+    if (timeBtwShots > 0.0f) {
+        timeBtwShots -= elapsed;
+        return;
+    }
+    const glm::quat rotation = transform().rotation();
+    if (bullet && shotPoint) scene().instantiate(*bullet, shotPoint->transform().position(), rotation);
+    if (fireball && fireballPoint) scene().instantiate(*fireball, fireballPoint->transform().position(), rotation);
+    timeBtwShots = startTimeBtwShots;
+    if (AudioSource* a = akshot.get()) a->play();
+}
+
+PUSTOSH_REGISTER {
+    auto t = reflect::type<EnemyAK>("EnemyAK", "npc");
+    t.field("offset", &EnemyAK::offset)
+        .field("bullet", &EnemyAK::bullet)
+        .field("shotPoint", &EnemyAK::shotPoint)
+        .field("akshot", &EnemyAK::akshot)
+        .field("fireballPoint", &EnemyAK::fireballPoint)
+        .field("fireball", &EnemyAK::fireball)
+        .field("timeBtwShots", &EnemyAK::timeBtwShots)
+        .field("startTimeBtwShots", &EnemyAK::startTimeBtwShots);
+    for (Side s : kGunRefreshOrder) {
+        const size_t i = sideIndex(s);
+        t.property<Ref<GameObject>>(
+            std::string("_closest") + sideInfo(s).fieldName,
+            [i](const EnemyAK& g) { return g.closest[i].held; },
+            [i](EnemyAK& g, const Ref<GameObject>& o) { g.closest[i].held = o; });
+    }
+    t.field("pravo", &EnemyAK::pravo).field("levo", &EnemyAK::levo).field("razmer", &EnemyAK::razmer);
+    for (size_t i = 0; i < kSideCount; ++i) {
+        const Side s = static_cast<Side>(i);
+        const std::string suffix = sideInfo(s).suffix;
+        t.op("FindClosest" + suffix, std::function<void(EnemyAK&)>([s](EnemyAK& g) { g.FindClosest(s); }));
+        t.op("EnemyCel" + suffix, std::function<void(EnemyAK&)>([s](EnemyAK& g) { g.EnemyCelSide(s); }));
+    }
+    t.op("EnemyCel", &EnemyAK::EnemyCel)
+        .op("Pravo", &EnemyAK::Pravo)
+        .op("Levo", &EnemyAK::Levo)
+        .op("Shot", &EnemyAK::Shot);
+}
+
+}  // namespace pustosh

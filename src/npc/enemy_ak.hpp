@@ -1,0 +1,54 @@
+#pragma once
+// The firearm every soldier carries. The soldier decides when to aim and when to pull the
+// trigger; the gun turns and mirrors itself toward a point, and each Shot either fires (a
+// projectile, a muzzle flash and a sound, then the cooldown) or counts the cooldown down by the
+// time of the frame (or physics step) it was asked in. Nobody asking means no cooling.
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "npc/nearest.hpp"
+#include "npc/sides.hpp"
+#include "platform/reflect/codec.hpp"
+#include "platform/scene/component.hpp"
+
+namespace pustosh {
+
+class AudioSource;
+
+class EnemyAK : public Component {
+public:
+    // Scene values, in declaration order.
+    float offset = -90.0f;  // degrees added to the aim angle; the soldier sets -80 or -100 by its facing
+    TemplateRef bullet;
+    Ref<GameObject> shotPoint;
+    Ref<AudioSource> akshot;
+    Ref<GameObject> fireballPoint;
+    TemplateRef fireball;
+    float timeBtwShots = 0.0f;       // countdown to the next possible shot
+    float startTimeBtwShots = 0.3f;  // cooldown after each shot
+    // Nearest object of each side (Side order), refreshed each frame.
+    std::array<Nearest, kSideCount> closest;
+    Ref<GameObject> pravo, levo;  // points right and left of the soldier, aimed at while walking
+    float razmer = 1.0f;          // magnitude of the gun's scale
+
+    // Each frame: the seven nearest objects, Military, CS, Freedom, Duty, Bandit, Mutant, Merc.
+    void update(float dt) override;
+
+    GameObject* FindClosest(Side s);
+    // Aim at the scene object tagged "Player".
+    void EnemyCel();
+    // Aim at the held nearest object of a side; nothing when there is none (or it is gone).
+    void EnemyCelSide(Side s);
+    void Pravo();
+    void Levo();
+    // Aim at a world point: turn about z to the angle plus offset, mirror x for the left half.
+    void aimAt(const glm::vec3& p);
+
+    // Fire or cool down by the time of the current frame.
+    void Shot();
+    // Fire or cool down by `elapsed` seconds (the physics step, for the trigger components).
+    void shoot(float elapsed);
+};
+
+}  // namespace pustosh

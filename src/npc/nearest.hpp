@@ -1,0 +1,27 @@
+#pragma once
+// The nearest active object of one tag, as soldiers and their guns keep it: refreshed from the
+// scene's tag index (no copy of the list), compared by squared distance over x, y and z,
+// strictly nearer wins so the first of equals stays, and an empty tag keeps what was held.
+#include <glm/glm.hpp>
+
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/ref.hpp"
+
+namespace pustosh {
+
+class Scene;
+
+struct Nearest {
+    Ref<GameObject> held;
+
+    // Refreshes from every active object tagged `tagId`; returns the object held afterwards.
+    GameObject* refresh(const Scene& scene, int tagId, const glm::vec3& from);
+    GameObject* get() const { return held.get(); }
+};
+
+// Distance in x and y only, as the soldiers' rules measure it.
+inline float planarDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.y - b.y));
+}
+
+}  // namespace pustosh

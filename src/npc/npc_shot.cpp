@@ -1,0 +1,58 @@
+#include "npc/npc_shot.hpp"
+
+#include "npc/enemy_ak.hpp"
+#include "npc/sides.hpp"
+#include "platform/app/engine.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/reflect/type_builder.hpp"
+#include "platform/scene/names.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace pustosh {
+
+const NpcShotKind kNpcShotKinds[8] = {
+    {"NPCShot", {"MilitaryCheck", "CSCheck", "FreedomCheck", "DutyCheck", "MercCheck", nullptr}},
+    {"NPCShotCS", {"MilitaryCheck", "BanditCheck", "FreedomCheck", "DutyCheck", "MercCheck", nullptr}},
+    {"PulikShot", {"MilitaryCheck", "BanditCheck", "FreedomCheck", "DutyCheck", "MercCheck", "Mutant"}},
+    {"PulikShotBand", {"MilitaryCheck", "CSCheck", "FreedomCheck", "DutyCheck", "MercCheck", "Mutant"}},
+    {"PulikShotDuty", {"MilitaryCheck", "BanditCheck", "CSCheck", "FreedomCheck", "MercCheck", "Mutant"}},
+    {"PulikShotFree", {"MilitaryCheck", "BanditCheck", "CSCheck", "DutyCheck", "MercCheck", "Mutant"}},
+    {"PulikShotMerc", {"MilitaryCheck", "BanditCheck", "CSCheck", "DutyCheck", "FreedomCheck", "Mutant"}},
+    {"PulikShotVoyaki", {"FreedomCheck", "BanditCheck", "CSCheck", "DutyCheck", "MercCheck", "Mutant"}},
+};
+
+bool NpcShot::firesAt(int tagId) const {
+    if (!idsReady_) {
+        auto& self = const_cast<NpcShot&>(*this);
+        for (size_t i = 0; i < kind_->tags.size(); ++i)
+            self.ids_[i] = kind_->tags[i] ? TagTable::instance().intern(kind_->tags[i]) : -1;
+        self.idsReady_ = true;
+    }
+    for (int id : ids_)
+        if (id == tagId) return true;
+    return false;
+}
+
+void NpcShot::onTriggerStay(Collider& other) {
+    if (!firesAt(other.gameObject().tagId())) return;
+    if (GameObject* g = gun.get())
+        if (auto* ak = g->getComponent<EnemyAK>()) ak->shoot(Engine::kFixedStep);
+}
+
+void EnemyDistanceAK::onTriggerStay(Collider& other) {
+    if (other.gameObject().tagId() != NpcTags::get().player) return;
+    GameObject* g = scene().findWithTag(NpcTags::get().weaponEnemy);
+    auto* ak = g ? g->getComponent<EnemyAK>() : nullptr;
+    if (!ak) return;
+    ak->EnemyCel();
+    ak->shoot(Engine::kFixedStep);
+}
+
+PUSTOSH_REGISTER {
+    for (const NpcShotKind& k : kNpcShotKinds)
+        reflect::type<NpcShot>(k.className, "npc", [&k] { return std::make_unique<NpcShot>(k); })
+            .field("gun", &NpcShot::gun);
+    reflect::type<EnemyDistanceAK>("EnemyDistanceAK", "npc");
+}
+
+}  // namespace pustosh

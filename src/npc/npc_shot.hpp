@@ -1,0 +1,45 @@
+#pragma once
+// Trigger areas that make a gun fire while a hostile body stays inside: the eight
+// faction-check components (each reacting to its own set of check tags, never to the player)
+// and EnemyDistanceAK, which makes the first gun tagged "WeaponEnemy" aim at the player and fire
+// while the player stays in its area. None of them aims for the others: the gun keeps the aim
+// its soldier last gave it.
+#include <array>
+
+#include "platform/scene/component.hpp"
+#include "platform/scene/ref.hpp"
+
+namespace pustosh {
+
+class EnemyAK;
+
+// One trigger component class and the tags that make it fire.
+struct NpcShotKind {
+    const char* className;
+    std::array<const char*, 6> tags;  // unused entries are null
+};
+extern const NpcShotKind kNpcShotKinds[8];
+
+class NpcShot : public Component {
+public:
+    explicit NpcShot(const NpcShotKind& kind) : kind_(&kind) {}
+    Ref<GameObject> gun;  // the object whose EnemyAK fires
+
+    const NpcShotKind& kind() const { return *kind_; }
+    bool firesAt(int tagId) const;
+    // At each physics step, for each collider inside the area.
+    void onTriggerStay(Collider& other) override;
+
+private:
+    const NpcShotKind* kind_;
+    std::array<int, 6> ids_{};
+    bool idsReady_ = false;
+};
+
+class EnemyDistanceAK : public Component {
+public:
+    // At each physics step while the player stays inside the area.
+    void onTriggerStay(Collider& other) override;
+};
+
+}  // namespace pustosh

@@ -1,0 +1,449 @@
+#include "npc/soldier.hpp"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "npc/enemy_ak.hpp"
+#include "npc/markers.hpp"
+#include "platform/anim/animator.hpp"
+#include "platform/app/engine.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/reflect/type_builder.hpp"
+#include "platform/scene/names.hpp"
+#include "platform/scene/scene.hpp"
+#include "player/player.hpp"
+#include "progression/booster.hpp"
+#include "progression/kill_dispatch.hpp"
+#include "state/player_dispatch.hpp"
+
+namespace pustosh {
+
+using S = Side;
+
+const SoldierKind kSoldierKinds[6] = {
+    {"EnemyBandits", S::Bandit, &joinfactions::banb, &Fractions::bandits, &NPCRegulator::bandits,
+     {S::CS, S::Freedom, S::Duty, S::Merc, S::Mutant, S::Military},
+     {S::CS, S::Mutant, S::Merc, S::Freedom, S::Duty, S::Military}, 1, 2},
+    {"EnemyClearSky", S::CS, &joinfactions::csb, &Fractions::clearsky, &NPCRegulator::cs,
+     {S::Merc, S::Freedom, S::Duty, S::Bandit, S::Mutant, S::Military},
+     {S::Merc, S::Mutant, S::Bandit, S::Freedom, S::Duty, S::Military}, 1, 2},
+    {"EnemyDuty", S::Duty, &joinfactions::dutyb, &Fractions::duty, &NPCRegulator::duty,
+     {S::CS, S::Freedom, S::Merc, S::Bandit, S::Mutant, S::Military},
+     {S::CS, S::Mutant, S::Bandit, S::Freedom, S::Merc, S::Military}, 1, 2},
+    {"EnemyFreedom", S::Freedom, &joinfactions::freeb, &Fractions::freedom, &NPCRegulator::freedom,
+     {S::CS, S::Merc, S::Duty, S::Bandit, S::Mutant, S::Military},
+     {S::CS, S::Mutant, S::Bandit, S::Merc, S::Duty, S::Military}, 1, 2},
+    {"EnemyMercs", S::Merc, &joinfactions::mercsb, &Fractions::mercs, &NPCRegulator::mercs,
+     {S::CS, S::Freedom, S::Duty, S::Bandit, S::Mutant, S::Military},
+     {S::CS, S::Mutant, S::Bandit, S::Freedom, S::Duty, S::Military}, 2, 4},
+    {"EnemyMilitary", S::Military, &joinfactions::militaryb, &Fractions::military, &NPCRegulator::military,
+     {S::CS, S::Freedom, S::Duty, S::Bandit, S::Mutant, S::Merc},
+     {S::CS, S::Mutant, S::Bandit, S::Freedom, S::Duty, S::Merc}, 1, 2},
+};
+
+const SoldierKind* findSoldierKind(std::string_view className) {
+    for (const SoldierKind& k : kSoldierKinds)
+        if (className == k.className) return &k;
+    return nullptr;
+}
+
+namespace {
+
+constexpr float kWalkSpeed = 14.0f;
+constexpr float kCullDistance = 1500.0f;
+constexpr float kAnimationDistance = 70.0f;
+constexpr float kCreditDistance = 50.0f;
+constexpr float kBodyRemovalDelay = 5.0f;
+
+struct CalibreDamage {
+    const char* tag;
+    int damage;
+};
+constexpr CalibreDamage kCalibreDamage[] = {
+    {"9bullet", 35},   {"12bullet", 120},    {"545bullet", 40}, {"556bullet", 45},
+    {"762bullet", 100}, {"762bbbullet", 420}, {"939bullet", 50}, {"gaussbullet", 420},
+};
+
+void setActive(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
+
+void setParam(const Ref<Animator>& a, std::string_view name, bool value) {
+    if (Animator* an = a.get()) an->setBool(name, value);
+}
+
+void play(const Ref<AudioSource>& s) {
+    if (AudioSource* a = s.get()) a->play();
+}
+
+}  // namespace
+
+int calibreDamage(int tagId) {
+    static const auto ids = [] {
+        std::array<int, std::size(kCalibreDamage)> out{};
+        for (size_t i = 0; i < out.size(); ++i) out[i] = TagTable::instance().intern(kCalibreDamage[i].tag);
+        return out;
+    }();
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == tagId) return kCalibreDamage[i].damage;
+    return 0;
+}
+
+// --- creation ------------------------------------------------------------------------------
+
+void Soldier::start() {
+    const NpcTags& tags = NpcTags::get();
+    GameObject* p = scene().findWithTag(tags.player);
+    player = Obj(p);
+    player_ = Ref<Player>(p ? p->getComponent<Player>() : nullptr);
+    join_ = Ref<joinfactions>(p ? p->getComponent<joinfactions>() : nullptr);
+    relations_ = Ref<Fractions>(p ? p->getComponent<Fractions>() : nullptr);
+    // 1. The friendly marker for soldiers of the player's own faction.
+    setActive(friendly, isMemberOfPlayer());
+    // 2. References found by the soldier itself.
+    anim = Ref<Animator>(gameObject().getComponent<Animator>());
+    globallight = Obj(scene().findWithTag(tags.globalLight));
+    dayNight_.bind(globallight.get(), "DayNight");
+    collider = Ref<Collider>(gameObject().getComponent<Collider>());
+    attackpoint = Obj(scene().findWithTag(tags.attackpoint));
+    attackpointsecond = Obj(scene().findWithTag(tags.attackpointsecond));
+    isDead_ = Ref<IsDead>(gameObject().getComponent<IsDead>());
+    angry = false;
+    oldX = transform().position().x;
+    // 3-4. Movement mode and attack point.
+    aimove = engine().random().range(0, 1);
+    moveattack = aimove == 0;
+    movetoposition = aimove == 1;
+    attackmoveint = engine().random().range(0, 1);
+}
+
+EnemyAK* Soldier::gun() const {
+    GameObject* g = enemygun.get();
+    if (!g) return nullptr;
+    if (!gun_ || &gun_->gameObject() != g) gun_ = Ref<EnemyAK>(g->getComponent<EnemyAK>());
+    return gun_.get();
+}
+
+bool Soldier::isMemberOfPlayer() const {
+    const joinfactions* j = join_.get();
+    return j && j->*kind_->membership;
+}
+
+float Soldier::playerDistance() const {
+    const GameObject* p = player.get();
+    if (!p) return std::numeric_limits<float>::infinity();
+    return planarDistance(transform().position(), p->transform().position());
+}
+
+bool Soldier::night() const { return dayNight_.getBool("night", false); }
+
+// --- each frame ---------------------------------------------------------------------------
+
+void Soldier::update(float dt) {
+    const bool hasPlayer = player.get() != nullptr;
+    Player* pc = player_.get();
+    const bool playerAlive = pc && pc->Healthfill > 0.0f;
+    EnemyAK* g = gun();
+
+    // 1.
+    if (health <= 0) setActive(friendly, false);
+    // 2. Walking direction.
+    if (!angry && health > 0) {
+        const float x = transform().position().x;
+        if (x < oldX) {
+            levo = true;
+            pravo = false;
+            if (g) g->Levo();
+        } else if (x > oldX) {
+            levo = false;
+            pravo = true;
+            if (g) g->Pravo();
+        } else if (g) {
+            g->Levo();
+        }
+        setParam(xodit, "move", x != oldX);
+        oldX = x;
+    }
+    // 3.
+    if (onposition) setParam(xodit, "move", false);
+    // 4. Distance culling; without a player there is nothing to measure from.
+    float d = playerDistance();
+    if (hasPlayer && d > kCullDistance) {
+        health = 0;
+        if (Animator* a = anim.get()) a->setEnabled(true);
+    } else if (Animator* a = anim.get()) {
+        a->setEnabled(health <= 0 || !hasPlayer || d <= kAnimationDistance);
+    }
+    // 5.
+    Fonarik();
+    // 6.
+    for (Side s : kind_->refreshOrder) FindClosest(s);
+    // 7.
+    if (!onposition && health > 0) {
+        if (movetoposition) {
+            speed = kWalkSpeed;
+            moveToward(FindClosestPosition(), dt);
+        } else if (moveattack) {
+            Move(dt);
+        }
+    }
+    // 8.
+    if (!angry) chill = true;
+    // 9.
+    d = playerDistance();
+    if (d < stoppingDistance && playerAlive && health > 0) {
+        chill = false;
+        angry = true;
+        goBack = false;
+    }
+    // 10. Fire at the other sides in range, one aim and one shot per side.
+    const glm::vec3 here = transform().position();
+    for (Side s : kind_->targetOrder) {
+        GameObject* t = closest[sideIndex(s)].get();
+        if (!t || health <= 0) continue;
+        if (planarDistance(here, t->transform().position()) >= stoppingDistance) continue;
+        const IsDead* body = t->getComponent<IsDead>();
+        if (!body || body->dead) continue;
+        if (EnemyAK* gn = gun()) {
+            gn->EnemyCelSide(s);
+            gn->Shot();
+        }
+    }
+    // 11. The player.
+    if (d > stoppingDistance) {
+        angry = false;
+        goBack = true;
+        setParam(xodit, "vxodbe", false);
+        setParam(xodit, "attack", false);
+    } else {
+        if (angry)
+            Angry();
+        else if (goBack)
+            GoBack();
+        if (!angry) {
+            setParam(xodit, "vxodbe", false);
+            setParam(xodit, "attack", false);
+        }
+    }
+    // 12. Death, every frame while health is gone.
+    if (health <= 0) {
+        deadint = engine().random().range(0, 1);
+        if (IsDead* body = isDead_.get()) body->dead = true;
+        speed = 0.0f;
+        chill = angry = goBack = false;
+        setParam(umiraet, deadint == 1 ? "umers" : "umer", true);
+        if (Collider* c = collider.get()) c->setEnabled(false);
+    }
+    // 13.
+    if (pc && pc->Healthfill <= 0.0f) {
+        angry = false;
+        goBack = true;
+    }
+    // 14. Facing by the sight and its base.
+    const GameObject* sc = scope.get();
+    const GameObject* base = scopeosn.get();
+    if (sc && base) {
+        const float sx = sc->transform().position().x;
+        const float bx = base->transform().position().x;
+        if (sx > bx) {
+            transform().setEulerAngles({0.0f, 180.0f, 0.0f});
+            if (EnemyAK* gn = gun()) gn->offset = -80.0f;
+        } else if (sx < bx) {
+            transform().setEulerAngles({0.0f, 0.0f, 0.0f});
+            if (EnemyAK* gn = gun()) gn->offset = -100.0f;
+        }
+    }
+}
+
+GameObject* Soldier::FindClosest(Side s) {
+    return closest[sideIndex(s)].refresh(scene(), sideTagId(s), transform().position());
+}
+
+GameObject* Soldier::FindClosestPosition() {
+    return closestposition.refresh(scene(), NpcTags::get().position, transform().position());
+}
+
+void Soldier::moveToward(GameObject* target, float dt) {
+    if (!target) return;
+    const glm::vec3 from = transform().position();
+    const glm::vec2 to(target->transform().position());
+    const glm::vec2 delta = to - glm::vec2(from);
+    const float step = speed * dt;
+    const float len = glm::length(delta);
+    const glm::vec2 next = (len <= step || len == 0.0f) ? to : glm::vec2(from) + delta / len * step;
+    transform().setPosition({next.x, next.y, 0.0f});
+}
+
+void Soldier::Move(float dt) {
+    speed = kWalkSpeed;
+    moveToward(attackmoveint == 0 ? attackpoint.get() : attackpointsecond.get(), dt);
+}
+
+void Soldier::Fonarik() {
+    auto turn = [this](bool on) {
+        setActive(fonarik, on);
+        isfonarikvklyuchen = on;
+    };
+    const Player* pc = player_.get();
+    if (pc && pc->laboratories) {
+        turn(health > 0);
+        return;
+    }
+    if (!isfonarikvklyuchen) {
+        if (health > 0 && night()) turn(true);
+    } else if (!night()) {
+        turn(false);
+    }
+}
+
+void Soldier::Angry() {
+    const Fractions* f = relations_.get();
+    if (!f || f->*kind_->relation >= 0) return;
+    attackint = engine().random().range(0, 1);
+    if (attackint == 1) {
+        setParam(xodit, "attack", true);
+        secondattack = true;
+    } else {
+        setParam(xodit, "vxodbe", true);
+        firstattack = true;
+    }
+    speed = 0.0f;
+    if (EnemyAK* g = gun()) {
+        g->EnemyCel();
+        g->Shot();
+    }
+}
+
+void Soldier::GoBack() {
+    if (firstattack) {
+        setParam(xodit, "vxodbe", false);
+        firstattack = false;
+    } else if (secondattack) {
+        setParam(xodit, "attack", false);
+        secondattack = false;
+    }
+}
+
+// --- contacts -----------------------------------------------------------------------------
+
+void Soldier::onTriggerEnter(Collider& other) {
+    const int tag = other.gameObject().tagId();
+    health -= calibreDamage(tag);
+    const NpcTags& tags = NpcTags::get();
+    if (tag == tags.position) onposition = true;
+    if (tag == tags.puzir) health = 0;
+}
+
+// --- animation events ---------------------------------------------------------------------
+
+void Soldier::Step() { play(step); }
+
+void Soldier::Attack() {
+    attacksound = engine().random().range(0, 4);
+    play(attacks[static_cast<size_t>(attacksound)]);
+}
+
+void Soldier::Mertv() {
+    // 1. The gun goes with the body.
+    if (GameObject* g = enemygun.get()) scene().destroy(g);
+    enemygun.reset();
+    gun_.reset();
+    // 2-3.
+    deathsound = engine().random().range(0, 4);
+    play(deaths[static_cast<size_t>(deathsound)]);
+    invoke("DeleteBody", kBodyRemovalDelay);
+    // 4-6. Drops.
+    droprandomgun = engine().random().range(0, 6);
+    droprandomitem = engine().random().range(0, 6);
+    const glm::quat rotation = transform().rotation();
+    auto drop = [&](const std::array<TemplateRef, 5>& templates, int draw, const Obj& point) {
+        if (draw > 4 || !point) return;
+        if (const TemplateRef& t = templates[static_cast<size_t>(draw)])
+            scene().instantiate(*t, point->transform().position(), rotation);
+    };
+    drop(gundrops, droprandomgun, gunsppoint);
+    drop(itemdrops, droprandomitem, sdsppoint);
+    // 7. The faction's live count.
+    if (GameObject* r = scene().findWithTag(NpcTags::get().regulator))
+        if (auto* reg = r->getComponent<NPCRegulator>()) reg->*kind_->liveCount -= 1;
+    // 8. Credit to a player standing near who is not a member.
+    if (player.get() && playerDistance() < kCreditDistance && !isMemberOfPlayer()) {
+        PlayerDispatch::exp += Booster::expbooster ? kind_->boostedExp : kind_->exp;
+        KillDispatch::enemies += 1;
+    }
+}
+
+void Soldier::DeleteBody() { scene().destroy(&gameObject()); }
+
+// --- registration -------------------------------------------------------------------------
+
+namespace {
+
+template <class E, size_t N>
+void fieldArray(reflect::TypeBuilder<Soldier>& t, const char* first, const char* stem,
+                std::array<E, N> Soldier::*member) {
+    for (size_t i = 0; i < N; ++i) {
+        const std::string name = i == 0 ? std::string(first) : stem + std::to_string(i);
+        t.property<E>(
+            name, [member, i](const Soldier& s) { return (s.*member)[i]; },
+            [member, i](Soldier& s, const E& v) { (s.*member)[i] = v; });
+    }
+}
+
+}  // namespace
+
+#define PUSTOSH_SOLDIER_FIELD(f) .field(#f, &Soldier::f)
+
+PUSTOSH_REGISTER {
+    for (const SoldierKind& k : kSoldierKinds) {
+        auto t = reflect::type<Soldier>(k.className, "npc", [&k] { return std::make_unique<Soldier>(k); });
+        t PUSTOSH_SOLDIER_FIELD(friendly) PUSTOSH_SOLDIER_FIELD(fonarik) PUSTOSH_SOLDIER_FIELD(isfonarikvklyuchen)
+            PUSTOSH_SOLDIER_FIELD(globallight) PUSTOSH_SOLDIER_FIELD(step) PUSTOSH_SOLDIER_FIELD(speed)
+            PUSTOSH_SOLDIER_FIELD(health) PUSTOSH_SOLDIER_FIELD(player) PUSTOSH_SOLDIER_FIELD(stoppingDistance)
+            PUSTOSH_SOLDIER_FIELD(umiraet) PUSTOSH_SOLDIER_FIELD(deadint) PUSTOSH_SOLDIER_FIELD(attackint)
+            PUSTOSH_SOLDIER_FIELD(xodit) PUSTOSH_SOLDIER_FIELD(enemygun) PUSTOSH_SOLDIER_FIELD(gunsppoint)
+            PUSTOSH_SOLDIER_FIELD(sdsppoint) PUSTOSH_SOLDIER_FIELD(droprandomgun);
+        fieldArray(t, "gundrop", "gun", &Soldier::gundrops);
+        t PUSTOSH_SOLDIER_FIELD(droprandomitem);
+        fieldArray(t, "sditem", "sditem", &Soldier::itemdrops);
+        t PUSTOSH_SOLDIER_FIELD(attacksound);
+        fieldArray(t, "attack", "attack", &Soldier::attacks);
+        t PUSTOSH_SOLDIER_FIELD(deathsound);
+        fieldArray(t, "death", "death", &Soldier::deaths);
+        t PUSTOSH_SOLDIER_FIELD(scope) PUSTOSH_SOLDIER_FIELD(scopeosn) PUSTOSH_SOLDIER_FIELD(collider)
+            PUSTOSH_SOLDIER_FIELD(firstattack) PUSTOSH_SOLDIER_FIELD(secondattack) PUSTOSH_SOLDIER_FIELD(chill)
+            PUSTOSH_SOLDIER_FIELD(angry) PUSTOSH_SOLDIER_FIELD(goBack) PUSTOSH_SOLDIER_FIELD(onposition);
+        for (const Side s : k.refreshOrder) {
+            const size_t i = sideIndex(s);
+            t.property<Ref<GameObject>>(
+                std::string("_closest") + sideInfo(s).fieldName,
+                [i](const Soldier& so) { return so.closest[i].held; },
+                [i](Soldier& so, const Ref<GameObject>& o) { so.closest[i].held = o; });
+        }
+        t.property<Ref<GameObject>>(
+            "_closestposition", [](const Soldier& so) { return so.closestposition.held; },
+            [](Soldier& so, const Ref<GameObject>& o) { so.closestposition.held = o; });
+        t PUSTOSH_SOLDIER_FIELD(anim) PUSTOSH_SOLDIER_FIELD(oldX) PUSTOSH_SOLDIER_FIELD(levo)
+            PUSTOSH_SOLDIER_FIELD(pravo) PUSTOSH_SOLDIER_FIELD(aimove) PUSTOSH_SOLDIER_FIELD(moveattack)
+            PUSTOSH_SOLDIER_FIELD(movetoposition) PUSTOSH_SOLDIER_FIELD(attackpoint)
+            PUSTOSH_SOLDIER_FIELD(attackpointsecond) PUSTOSH_SOLDIER_FIELD(attackmoveint);
+        t.op("Move", std::function<void(Soldier&)>([](Soldier& s) { s.Move(s.engine().lastFrameDt()); }))
+            .op("Angry", &Soldier::Angry)
+            .op("GoBack", &Soldier::GoBack)
+            .op("Fonarik", &Soldier::Fonarik)
+            .op("FindClosestPosition", std::function<void(Soldier&)>([](Soldier& s) { s.FindClosestPosition(); }));
+        for (const Side s : k.refreshOrder)
+            t.op(std::string("FindClosest") + sideInfo(s).suffix,
+                 std::function<void(Soldier&)>([s](Soldier& so) { so.FindClosest(s); }));
+        t.op("Step", &Soldier::Step)
+            .op("Attack", &Soldier::Attack)
+            .op("Mertv", &Soldier::Mertv)
+            .op("DeleteBody", &Soldier::DeleteBody);
+    }
+}
+
+#undef PUSTOSH_SOLDIER_FIELD
+
+}  // namespace pustosh

@@ -1,0 +1,131 @@
+#pragma once
+// The faction soldier. The six soldier classes (EnemyBandits, EnemyClearSky, EnemyDuty,
+// EnemyFreedom, EnemyMercs, EnemyMilitary) are this one behaviour, each registered under its
+// own name with its row of kSoldierKinds: its side, the membership flag and relation of the
+// player it reads, the live count it lowers, the order in which it refreshes and fires at the
+// other sides, and the experience it is worth.
+//
+// A soldier walks to a post or an attack point, fires at every soldier of the other five
+// factions and every mutant within stoppingDistance, fires at the player only while the player's
+// relation to its faction is negative, takes damage by the calibre tag of what enters its area,
+// and on death drops a weapon and an item, lowers its live count and credits a player standing
+// near who is not a member.
+#include <array>
+
+#include "factions/fractions.hpp"
+#include "factions/joinfactions.hpp"
+#include "npc/nearest.hpp"
+#include "npc/npc_regulator.hpp"
+#include "npc/sides.hpp"
+#include "platform/reflect/codec.hpp"
+#include "platform/scene/component.hpp"
+#include "player/late_bound.hpp"
+
+namespace pustosh {
+
+class Animator;
+class AudioSource;
+class Collider;
+class EnemyAK;
+class IsDead;
+class Player;
+
+struct SoldierKind {
+    const char* className;
+    Side side;
+    bool joinfactions::*membership;
+    int Fractions::*relation;
+    int NPCRegulator::*liveCount;
+    std::array<Side, 6> refreshOrder;
+    std::array<Side, 6> targetOrder;
+    int exp;         // experience for the kill
+    int boostedExp;  // the same while the booster is owned
+};
+extern const SoldierKind kSoldierKinds[6];
+const SoldierKind* findSoldierKind(std::string_view className);
+
+class Soldier : public Component {
+public:
+    using Obj = Ref<GameObject>;
+    explicit Soldier(const SoldierKind& kind) : kind_(&kind) {}
+    const SoldierKind& kind() const { return *kind_; }
+
+    // --- fields, in declaration order ---------------------------------------------------
+    Obj friendly;
+    Obj fonarik;
+    bool isfonarikvklyuchen = false;
+    Obj globallight;
+    Ref<AudioSource> step;
+    float speed = 14.0f;
+    int health = 100;
+    Obj player;
+    float stoppingDistance = 30.0f;
+    Ref<Animator> umiraet;
+    int deadint = 0;
+    int attackint = 0;
+    Ref<Animator> xodit;
+    Obj enemygun;
+    Obj gunsppoint, sdsppoint;
+    int droprandomgun = 0;
+    std::array<TemplateRef, 5> gundrops;  // gundrop, gun1 … gun4
+    int droprandomitem = 0;
+    std::array<TemplateRef, 5> itemdrops;  // sditem, sditem1 … sditem4
+    int attacksound = 0;
+    std::array<Ref<AudioSource>, 5> attacks;  // attack, attack1 … attack4
+    int deathsound = 0;
+    std::array<Ref<AudioSource>, 5> deaths;  // death, death1 … death4
+    Obj scope, scopeosn;
+    Ref<Collider> collider;
+    bool firstattack = false, secondattack = false, chill = false, angry = false, goBack = false,
+         onposition = false;
+    std::array<Nearest, kSideCount> closest;  // by side; the own side is never searched
+    Nearest closestposition;
+    Ref<Animator> anim;
+    float oldX = 0.0f;
+    bool levo = false, pravo = false;
+    int aimove = 0;
+    bool moveattack = false, movetoposition = false;
+    Obj attackpoint, attackpointsecond;
+    int attackmoveint = 0;
+
+    // --- hooks --------------------------------------------------------------------------
+    // Creation step: friendly marker, references, movement mode and attack point draws.
+    void start() override;
+    // Each frame: the fourteen steps of the soldier's rules, in order.
+    void update(float dt) override;
+    // Damage by calibre, posts and the anomaly bubble.
+    void onTriggerEnter(Collider& other) override;
+
+    // --- operations ---------------------------------------------------------------------
+    void Move(float dt);
+    void Angry();
+    void GoBack();
+    void Fonarik();
+    GameObject* FindClosest(Side s);
+    GameObject* FindClosestPosition();
+    void Step();
+    void Attack();
+    void Mertv();
+    void DeleteBody();
+
+    EnemyAK* gun() const;
+    bool isMemberOfPlayer() const;
+
+private:
+    const SoldierKind* kind_;
+    Ref<Player> player_;
+    Ref<joinfactions> join_;
+    Ref<Fractions> relations_;
+    Ref<IsDead> isDead_;
+    mutable Ref<EnemyAK> gun_;
+    LateBound dayNight_;
+
+    float playerDistance() const;  // in x and y; +inf without a player
+    void moveToward(GameObject* target, float dt);
+    bool night() const;
+};
+
+// Damage of a projectile by its calibre tag id, or 0 when the tag is not a calibre.
+int calibreDamage(int tagId);
+
+}  // namespace pustosh
