@@ -1,0 +1,142 @@
+// Faction membership from the game state record's code, the joining operations, the respawn
+// choices they make, and the Merc recruiter's control and message.
+#include "factions/fractions.hpp"
+#include "factions/joinfactions.hpp"
+#include "factions/merc_recruiter.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "player/player.hpp"
+#include "player/respawn_choice.hpp"
+#include "state/player_dispatch.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace pustosh::test {
+namespace {
+
+class JoinFactionsTest : public EngineTest {
+protected:
+    struct Rig {
+        GameObject* player;
+        joinfactions* join;
+        Fractions* rel;
+        Player* pc;
+    };
+    // The player with its indicators as children; joinfactions runs when it is brought to life.
+    Rig make() {
+        Scene& s = engine->newScene("t");
+        GameObject& o = s.createObject("Player");
+        o.setTag("Player");
+        auto* f = o.addComponent<Fractions>();
+        auto* pc = static_cast<Player*>(o.addComponent("Player"));
+        auto* j = static_cast<joinfactions*>(o.addComponent("joinfactions"));
+        for (auto [name, field] : {std::pair{"cs", &joinfactions::cs}, {"neu", &joinfactions::neu},
+                                   {"ban", &joinfactions::ban}, {"free", &joinfactions::free},
+                                   {"duty", &joinfactions::duty}, {"mercs", &joinfactions::mercs},
+                                   {"military", &joinfactions::military}}) {
+            GameObject& ind = s.createObject(name, &o);
+            j->*field = Ref<GameObject>(&ind);
+        }
+        s.bringToLife(o);
+        return {&o, j, f, pc};
+    }
+    static std::vector<bool> flags(const joinfactions& j) {
+        return {j.csb, j.neub, j.banb, j.freeb, j.dutyb, j.mercsb, j.militaryb};
+    }
+    static std::vector<bool> shown(const joinfactions& j) {
+        return {j.cs->activeSelf(),    j.neu->activeSelf(),   j.ban->activeSelf(),     j.free->activeSelf(),
+                j.duty->activeSelf(),  j.mercs->activeSelf(), j.military->activeSelf()};
+    }
+    static std::vector<int> relations(const Fractions& f) {
+        return {f.military, f.bandits, f.clearsky, f.freedom, f.duty, f.mercs};
+    }
+    static std::vector<bool> respawnFlags(const Player& p) {
+        std::vector<bool> out;
+        for (bool Player::*f : kRespawnFlags) out.push_back(p.*f);
+        return out;
+    }
+};
+
+TEST_F(JoinFactionsTest, MembershipByFactionCode) {
+    using B = std::vector<bool>;
+    using I = std::vector<int>;
+    const B none(10, false);
+    struct Case {
+        int code;
+        B flags;   // csb neub banb freeb dutyb mercsb militaryb
+        B shown;   // same order
+        I rel;     // military bandits clearsky freedom duty mercs
+        B respawn;  // in kRespawnFlags order
+    } cases[] = {
+        {0, {0, 1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}, {-200, -200, -200, -200, -200, -200}, none},
+        {1, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {-200, -200, 200, -200, -200, -200},
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {2, {0, 0, 1, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0}, {-200, 200, -200, -200, -200, -200},
+         {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {5, {0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 1}, {200, -200, -200, -200, -200, -200},
+         {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
+        {6, {0, 0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1, 0}, {-200, -200, -200, -200, -200, 200}, none},
+        // Outside 0..6: no membership, construction relations, indicators as the scene had them.
+        {9, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1}, {-30, -15, 5, 5, 5, -30}, none},
+        {-1, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1}, {-30, -15, 5, 5, 5, -30}, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        PlayerDispatch::faction = c.code;
+        Rig r = make();
+        EXPECT_EQ(flags(*r.join), c.flags);
+        EXPECT_EQ(shown(*r.join), c.shown);
+        EXPECT_EQ(relations(*r.rel), c.rel);
+        EXPECT_EQ(respawnFlags(*r.pc), c.respawn);
+        EXPECT_EQ(PlayerDispatch::faction, c.code);
+    }
+}
+
+TEST_F(JoinFactionsTest, JoiningDuringPlaySwitchesEverythingButTheCode) {
+    PlayerDispatch::faction = 0;
+    Rig r = make();
+    reflect::callOperation(*r.join, "Duty");
+    EXPECT_TRUE(r.join->dutyb);
+    EXPECT_FALSE(r.join->neub);
+    EXPECT_EQ(relations(*r.rel), (std::vector<int>{-200, -200, -200, -200, 200, -200}));
+    EXPECT_TRUE(r.pc->dutyspawnp);
+    EXPECT_EQ(PlayerDispatch::faction, 0);
+    reflect::callOperation(*r.join, "Mercs");
+    EXPECT_EQ(respawnFlags(*r.pc), std::vector<bool>(10, false));
+    EXPECT_EQ(shown(*r.join), (std::vector<bool>{0, 0, 0, 0, 0, 1, 0}));
+}
+
+TEST_F(JoinFactionsTest, EachRespawnChoiceSetsOneFlagAndClearsTheOthers) {
+    PlayerDispatch::faction = 0;
+    Rig r = make();
+    for (const RespawnChoice& c : kRespawnChoices) {
+        SCOPED_TRACE(c.op);
+        for (bool Player::*f : kRespawnFlags) r.pc->*f = true;
+        reflect::callOperation(*r.pc, c.op);
+        int set = 0;
+        for (bool Player::*f : kRespawnFlags) set += r.pc->*f;
+        EXPECT_EQ(set, c.flag ? 1 : 0);
+        if (c.flag) {
+            EXPECT_TRUE(r.pc->*c.flag);
+        }
+    }
+}
+
+TEST_F(JoinFactionsTest, MercRewardHidesItsMessageThreeSecondsAfterEachTake) {
+    GameObject& o = scene().createObject("Recruiter");
+    auto* m = static_cast<mercreward*>(o.addComponent("mercreward"));
+    GameObject& quest = scene().createObject("Quest", &o);
+    GameObject& icon = scene().createObject("Icon", &o);
+    quest.setActive(false);
+    m->quest = Ref<GameObject>(&quest);
+    m->mercicon = Ref<GameObject>(&icon);
+    scene().bringToLife(o);
+    m->Taken();
+    EXPECT_TRUE(quest.activeSelf());
+    EXPECT_FALSE(icon.activeSelf());
+    seconds(2.0f);
+    m->Taken();
+    seconds(1.1f);  // the first call's delayed hide already comes due
+    EXPECT_FALSE(quest.activeSelf());
+}
+
+}  // namespace
+}  // namespace pustosh::test

@@ -1,0 +1,181 @@
+// The soldiers' gun: nearest-object searches, aiming and mirroring, and the cooldown that only
+// runs while someone asks the gun to fire.
+#include <cmath>
+
+#include "npc/npc_shot.hpp"
+#include "npc/npc_world.hpp"
+#include "platform/reflect/registry.hpp"
+
+namespace pustosh::test {
+namespace {
+
+class EnemyAKTest : public NpcTest {
+protected:
+    EnemyAK* bareGun(glm::vec3 at = {}) {
+        GameObject& g = scene().createObject("Gun");
+        g.transform().setPosition(at);
+        auto* ak = static_cast<EnemyAK*>(g.addComponent("EnemyAK"));
+        GameObject& snd = scene().createObject("Shot", &g);
+        auto* a = static_cast<AudioSource*>(snd.addComponent("AudioSource"));
+        a->clip = "gunshot";
+        ak->akshot = Ref<AudioSource>(a);
+        scene().bringToLife(g);
+        return ak;
+    }
+};
+
+TEST_F(EnemyAKTest, NearestIsTheFirstOfEqualsAndIsKeptWhenTheLastOfItsTagGoes) {
+    EnemyAK* gun = bareGun();
+    GameObject& far = tagged("far", "Duty", {9, 0, 0});
+    GameObject& first = tagged("first", "Duty", {0, 5, 0});
+    GameObject& second = tagged("second", "Duty", {5, 0, 0});
+    (void)far;
+    EXPECT_EQ(gun->FindClosest(Side::Duty), &first);  // first and second tie at 5: the earlier wins
+    // z counts in the distance: lifting the first makes the second nearer.
+    first.transform().setPosition({0, 5, 1});
+    EXPECT_EQ(gun->FindClosest(Side::Duty), &second);
+
+    // Deactivated objects leave the search; the held one stays while the tag is empty.
+    far.setActive(false);
+    first.setActive(false);
+    second.setActive(false);
+    EXPECT_EQ(gun->FindClosest(Side::Duty), &second);
+    // Aiming at it still works while it exists; once removed the held handle is empty and aiming
+    // leaves the gun as it was.
+    gun->EnemyCelSide(Side::Duty);
+    const glm::quat aimed = gun->transform().rotation();
+    scene().destroy(&second);
+    frames(1);
+    EXPECT_EQ(gun->closest[sideIndex(Side::Duty)].get(), nullptr);
+    gun->EnemyCelSide(Side::Duty);
+    EXPECT_EQ(gun->transform().rotation(), aimed);
+    // A side never seen: aiming does nothing.
+    gun->EnemyCelSide(Side::Merc);
+    EXPECT_EQ(gun->transform().rotation(), aimed);
+}
+
+TEST_F(EnemyAKTest, AimTurnsByTheAngleAndOffsetAndMirrorsOnlyTheLeftHalf) {
+    struct Case {
+        glm::vec3 target;
+        float angle;  // degrees
+        float scaleX;
+    } cases[] = {
+        {{0, 10, 0}, 90.0f, 2.0f},   {{0, -10, 0}, -90.0f, 2.0f}, {{-10, 0, 0}, 180.0f, -2.0f},
+        {{10, 0, 0}, 0.0f, 2.0f},    {{-10, 10, 0}, 135.0f, -2.0f},
+    };
+    EnemyAK* gun = bareGun({3, 4, 0});
+    gun->razmer = 2.0f;
+    gun->offset = -80.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        gun->aimAt(glm::vec3(3, 4, 0) + c.target);
+        const glm::quat expected = Transform::eulerToQuat({0, 0, c.angle - 80.0f});
+        EXPECT_NEAR(std::abs(glm::dot(gun->transform().rotation(), expected)), 1.0f, 1e-5f);
+        EXPECT_EQ(gun->transform().localScale(), glm::vec3(c.scaleX, 2.0f, 1.0f));
+    }
+    // The projectile leaves along the gun's up: 10 degrees counter-clockwise of the line with -80.
+    gun->aimAt({13, 4, 0});
+    const glm::vec3 up = gun->transform().up();
+    EXPECT_NEAR(std::atan2(up.y, up.x) * 57.29578f, 10.0f, 1e-3f);
+}
+
+TEST_F(EnemyAKTest, CooldownRunsOnlyInsideShotAndTwiceAsFastWhenAskedTwice) {
+    struct Case {
+        int asksPerFrame;
+        int framesBetweenShots;
+    } cases[] = {{1, 11}, {2, 6}, {3, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asksPerFrame);
+        EnemyAK* gun = bareGun();
+        gun->startTimeBtwShots = 0.19f;  // 9.5 frames of 0.02 s: clear of rounding
+        gun->timeBtwShots = 0.0f;
+        auto* shots = gun->akshot.get();
+        // Nobody asks: no cooling.
+        gun->timeBtwShots = 0.1f;
+        frames(20);
+        EXPECT_FLOAT_EQ(gun->timeBtwShots, 0.1f);
+        gun->timeBtwShots = 0.0f;
+        frames(1);
+        gun->Shot();  // fires at once (countdown at 0)
+        ASSERT_EQ(shots->plays(), 1);
+        int framesRun = 0;
+        while (shots->plays() == 1 && framesRun < 100) {
+            frames(1);
+            ++framesRun;
+            for (int i = 0; i < c.asksPerFrame && shots->plays() == 1; ++i) gun->Shot();
+        }
+        EXPECT_EQ(framesRun, c.framesBetweenShots);
+        scene().destroy(&gun->gameObject());
+        frames(1);
+    }
+}
+
+TEST_F(EnemyAKTest, ShotCreatesTheProjectileAndFlashAtTheirPointsWithTheGunsRotation) {
+    EnemyAK* gun = bareGun({2, 1, 0});
+    GameObject& point = scene().createObject("ShotPoint", &gun->gameObject());
+    point.transform().setLocalPosition({0, 1, 0});
+    scene().bringToLife(point);
+    gun->shotPoint = Ref<GameObject>(&point);
+    gun->fireballPoint = Ref<GameObject>(&point);
+    gun->bullet = engine->data().templ("weapons/bullet545");
+    gun->fireball = engine->data().templ("weapons/muzzle_flash");
+    gun->aimAt({2, 10, 0});  // straight up: rotation 90 - 90
+    const size_t before = scene().objectCount();
+    gun->Shot();
+    EXPECT_GT(scene().objectCount(), before);
+    const auto& bullets = scene().findAllWithTag("545bullet");
+    ASSERT_EQ(bullets.size(), 1u);
+    EXPECT_NEAR(bullets[0]->transform().position().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(bullets[0]->transform().rotation(), gun->transform().rotation())), 1.0f, 1e-5f);
+}
+
+// Each trigger shooter fires at exactly the tags of its row; nobody fires at the player.
+TEST_F(EnemyAKTest, TriggerShootersFireAtTheirOwnTagsOnly) {
+    const char* all[] = {"MilitaryCheck", "CSCheck", "BanditCheck", "FreedomCheck", "DutyCheck",
+                         "MercCheck",     "Mutant",  "Player",      "Bandit",       "Zemlya"};
+    for (const NpcShotKind& k : kNpcShotKinds) {
+        SCOPED_TRACE(k.className);
+        NpcShot shooter(k);
+        int fires = 0;
+        for (const char* tag : all) {
+            const bool listed = std::find_if(k.tags.begin(), k.tags.end(), [&](const char* t) {
+                                    return t && std::string_view(t) == tag;
+                                }) != k.tags.end();
+            const bool fired = shooter.firesAt(TagTable::instance().intern(tag));
+            EXPECT_EQ(fired, listed) << tag;
+            fires += fired;
+        }
+        EXPECT_EQ(fires, std::string_view(k.className).starts_with("NPCShot") ? 5 : 6);
+    }
+}
+
+// A trigger shooter held by a soldier's sight area fires the gun at each physics step while a
+// check area of another faction stays inside; EnemyDistanceAK drives the first "WeaponEnemy" gun.
+TEST_F(EnemyAKTest, TriggerAreasFireAtEachStepWhileTheBodyStays) {
+    EnemyAK* gun = bareGun({0, 0, 0});
+    gun->startTimeBtwShots = 0.0f;
+    GameObject& sight = scene().createObject("Sight");
+    static_cast<NpcShot*>(sight.addComponent("PulikShotBand"))->gun = Ref<GameObject>(&gun->gameObject());
+    auto* area = static_cast<CircleCollider2D*>(sight.addComponent("CircleCollider2D"));
+    area->isTrigger = true;
+    area->radius = 5.0f;
+    scene().bringToLife(sight);
+
+    GameObject& enemy = scene().createObject("Check");
+    enemy.setTag("DutyCheck");
+    enemy.transform().setPosition({1, 0, 0});
+    auto* rb = static_cast<Rigidbody2D*>(enemy.addComponent("Rigidbody2D"));
+    rb->bodyType = BodyType::Kinematic;
+    static_cast<CircleCollider2D*>(enemy.addComponent("CircleCollider2D"))->isTrigger = true;
+    scene().bringToLife(enemy);
+    frames(6);  // enter on the first step, then one stay per step
+    EXPECT_EQ(gun->akshot->plays(), 5);
+
+    // The same area does not react to its own faction's check tag or to the player.
+    enemy.setTag("BanditCheck");
+    frames(3);
+    EXPECT_EQ(gun->akshot->plays(), 5);
+}
+
+}  // namespace
+}  // namespace pustosh::test
