@@ -42,6 +42,8 @@ const Flag kFlags[] = {
     {"--seed", "S", kWindow | kHeadless | kScenario,
      "seed of the random generator (default 1; a scenario's own otherwise)"},
     {"--dt", "SECONDS", kHeadless, "frame length of a headless run (default 1/60)"},
+    {"--faction", "N", kWindow | kHeadless | kScenario,
+     "faction code played (0 neutral, 1 Dorod Ere ... 6 Merc) until the menu chooses it"},
     {"--fullscreen", "", kWindow, "open the window full screen"},
     {"--screenshot", "FILE.png", kWindow, "write the last frame to a PNG"},
     {"--width", "PIXELS", kWindow, "window width (default 1280)"},
@@ -241,6 +243,15 @@ int runCli(int argc, char** argv) {
         if (a.has("--help")) {
             printUsage(std::cout);
             return 0;
+        }
+        if (a.has("--faction")) {
+            // Kept through every later reset of the program-wide state (headless runs reset again).
+            const int code = number<int>(a, "--faction", 0, 0);
+            auto choose = [code] {
+                if (auto* f = reflect::Registry::instance().findStatic("PlayerDispatch.faction")) f->set(code);
+            };
+            choose();
+            reflect::Registry::instance().addResetHook(choose);
         }
         return run(a);
     } catch (const UsageError& e) {
