@@ -195,7 +195,7 @@ def tiers_template(tiers, names):
             "comment": "The colour tier of the worn suit, beside the caption; the suit selector shows one.",
             "components": [{"type": "Panel", "anchor": "left", "offset": [100, 0], "size": [240, 34]}], "children": []}
     for t in TIERS:
-        root["children"].append({"name": t.capitalize(), "layer": "UI",
+        root["children"].append({"name": t.capitalize(), "layer": "UI", "active": t == "white",
                                  "components": [{"type": "Image", "anchor": "stretch", "color": tiers[t] + "40"}],
                                  "children": [
                                      {"name": "Lamp", "layer": "UI", "components": [{"type": "Image", "anchor": "left", "offset": [4, 0],
