@@ -1,21 +1,24 @@
 #include "player/zones_vitals.hpp"
 
+#include <tuple>
+
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
+#include "player/player_rules.hpp"
 
 namespace pustosh {
 
 namespace {
-constexpr float kInjured = 0.3f;
+constexpr float kInjured = player_rules::kInjured;
 constexpr float kIndicator = 0.0001f;
 constexpr float kRadDrain = 0.0001f;
 constexpr float kBioDrain = 0.001f;
 constexpr float kHungerPerFrame = 0.00002f;
 constexpr float kThirstPerFrame = 0.00003f;
-constexpr float kStarving = 0.1f;
-constexpr float kStarvePerFrame = 0.0001f;
+constexpr float kStarving = player_rules::kHungerWarning;
+constexpr float kStarvePerFrame = player_rules::kStarvePerFrame;
 
-void fill(const Ref<Image>& bar, float amount) {
+void showFill(const Ref<Image>& bar, float amount) {
     if (Image* i = bar.get()) i->fillAmount = amount;
 }
 void param(const Ref<Animator>& a, std::string_view name, bool on) {
@@ -30,9 +33,9 @@ void HP::start() {
 }
 
 void HP::update(float) {
-    fill(HealthBar, Healthfill);
-    fill(BioBar, Biofill);
-    fill(RadBar, Radfill);
+    showFill(HealthBar, Healthfill);
+    showFill(BioBar, Biofill);
+    showFill(RadBar, Radfill);
     if (Radfill > 0.0f) Healthfill -= kRadDrain;
     if (Biofill > 0.0f) Healthfill -= kBioDrain;
     const bool injured = Healthfill < kInjured;
@@ -56,8 +59,8 @@ void HungerThirst::start() {
 }
 
 void HungerThirst::update(float) {
-    fill(hungerbar, hungerfill);
-    fill(thirstbar, thirstfill);
+    showFill(hungerbar, hungerfill);
+    showFill(thirstbar, thirstfill);
     hungerfill -= kHungerPerFrame;
     thirstfill -= kThirstPerFrame;
     HP* hp = hp_.get(scene());
@@ -66,16 +69,10 @@ void HungerThirst::update(float) {
     if (thirstfill < kStarving) hp->Healthfill -= kStarvePerFrame;
 }
 
-void Radiation::update(float) {
-    fill(RadBar, Radfill);
-    if (Radfill > 0.0f)
-        if (HP* hp = hp_.get(scene())) hp->Healthfill -= kRadDrain;
-}
-
-void BioHazard::update(float) {
-    fill(BioBar, Biofill);
-    if (Biofill > 0.0f)
-        if (HP* hp = hp_.get(scene())) hp->Healthfill -= kBioDrain;
+void HazardRecord::update(float) {
+    showFill(bar, fill);
+    if (fill > 0.0f)
+        if (HP* hp = hp_.get(scene())) hp->Healthfill -= drain_;
 }
 
 PUSTOSH_REGISTER {
@@ -98,12 +95,11 @@ PUSTOSH_REGISTER {
         .field("hungerfill", &HungerThirst::hungerfill)
         .field("thirstbar", &HungerThirst::thirstbar)
         .field("thirstfill", &HungerThirst::thirstfill);
-    reflect::type<Radiation>("Radiation", "player")
-        .field("RadBar", &Radiation::RadBar)
-        .field("Radfill", &Radiation::Radfill);
-    reflect::type<BioHazard>("BioHazard", "player")
-        .field("BioBar", &BioHazard::BioBar)
-        .field("Biofill", &BioHazard::Biofill);
+    for (const auto& [name, barField, fillField, drain] :
+         {std::tuple{"Radiation", "RadBar", "Radfill", kRadDrain}, std::tuple{"BioHazard", "BioBar", "Biofill", kBioDrain}})
+        reflect::type<HazardRecord>(name, "player", [drain] { return std::make_unique<HazardRecord>(drain); })
+            .field(barField, &HazardRecord::bar)
+            .field(fillField, &HazardRecord::fill);
 }
 
 }  // namespace pustosh

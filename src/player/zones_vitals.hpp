@@ -54,29 +54,21 @@ private:
     TaggedPlayer<HP> hp_;
 };
 
-class Radiation : public Component {
+// Radiation (on the object tagged "Rad": RadBar, Radfill) and BioHazard (on the object tagged
+// "Bio": BioBar, Biofill): one bar and one fill each; while the fill is above 0, HP.Healthfill of
+// the player loses 0.0001 (radiation) or 0.001 (contamination) per frame.
+class HazardRecord : public Component {
 public:
-    Ref<Image> RadBar;
-    float Radfill = 0.0f;
+    explicit HazardRecord(float drainPerFrame) : drain_(drainPerFrame) {}
+    Ref<Image> bar;
+    float fill = 0.0f;
 
-    void start() override { Radfill = 0.0f; }
-    // Each frame: the bar; any radiation drains HP.Healthfill of the player by 0.0001.
+    void start() override { fill = 0.0f; }
+    // Each frame: the bar, then the drain.
     void update(float dt) override;
 
 private:
-    TaggedPlayer<HP> hp_;
-};
-
-class BioHazard : public Component {
-public:
-    Ref<Image> BioBar;
-    float Biofill = 0.0f;
-
-    void start() override { Biofill = 0.0f; }
-    // Each frame: the bar; any contamination drains HP.Healthfill of the player by 0.001.
-    void update(float dt) override;
-
-private:
+    float drain_;
     TaggedPlayer<HP> hp_;
 };
 

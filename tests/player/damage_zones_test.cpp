@@ -96,6 +96,48 @@ TEST_F(DamageZonesTest, BioAndSteamWriteTheOlderRecordWhichEndsNoLife) {
     EXPECT_FALSE(player->isdead);
 }
 
+TEST_F(DamageZonesTest, OlderRecordDrainsItsOwnHealthPerFrame) {
+    GameObject* radZone = scene().find("Rad");
+    GameObject* bioZone = scene().find("Bio");
+    auto fillOf = [](GameObject* o, const char* type, const char* field) {
+        Component* c = o->getComponent(type);
+        return c->type()->field(field);
+    };
+    auto* hunger = body->getComponent<HungerThirst>();
+    struct Case {
+        const char* what;
+        float radiation, contamination, hungerfill, thirstfill, hpRad, hpBio;
+        float perFrame;
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0, 1, 1, 0, 0, 0.0f},
+        {"Radiation record", 0.5f, 0, 1, 1, 0, 0, -0.0001f},
+        {"BioHazard record", 0, 0.5f, 1, 1, 0, 0, -0.001f},
+        {"hungry", 0, 0, 0.05f, 1, 0, 0, -0.0001f},
+        {"hungry and thirsty", 0, 0, 0.05f, 0.05f, 0, 0, -0.0002f},
+        {"HP's own radiation and contamination", 0, 0, 1, 1, 0.5f, 0.5f, -0.0011f},
+    };
+    moveTo(-20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct NoRefs : reflect::RefContext {
+            GameObject* object(std::string_view) override { return nullptr; }
+            std::shared_ptr<const Template> templ(std::string_view) override { return nullptr; }
+        } refs;
+        fillOf(radZone, "Radiation", "Radfill")->set(*radZone->getComponent("Radiation"), c.radiation, refs);
+        fillOf(bioZone, "BioHazard", "Biofill")->set(*bioZone->getComponent("BioHazard"), c.contamination, refs);
+        hunger->hungerfill = c.hungerfill;
+        hunger->thirstfill = c.thirstfill;
+        hp->Radfill = c.hpRad;
+        hp->Biofill = c.hpBio;
+        hp->Healthfill = 1.0f;
+        player->Healthfill = 1.0f;
+        const float d = change([&] { return hp->Healthfill; });
+        EXPECT_NEAR(d, 10 * c.perFrame, 2e-5);
+        EXPECT_EQ(player->Healthfill, 1.0f) << "the player's own health is apart";
+    }
+}
+
 TEST_F(DamageZonesTest, MedicHealsAndClearsWhileTheFlagShowsTheHint) {
     player->Healthfill = 0.5f;
     player->Radfill = 0.5f;
