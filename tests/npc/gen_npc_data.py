@@ -114,6 +114,17 @@ def gun_object(rig_gun, row, bullet):
     }
 
 
+# The soldier's origin is the middle of its body (as the mutants' and the attack points' are);
+# its feet are this far below it.
+FEET = -1.0
+
+
+def lower(obj):
+    x, y = obj.get("position", [0, 0])[:2]
+    obj["position"] = [x, round(y + FEET, 4)]
+    return obj
+
+
 def soldier(row, common, rig):
     gun = rig[row["gun"]]
     bullet = next(c for c in gun["components"] if c["type"] != "ShapeSprite").get("bullet")
@@ -177,10 +188,11 @@ def soldier(row, common, rig):
             fields,
             {"type": "IsDead"},
             {"type": "Rigidbody2D", "bodyType": "kinematic", "gravityScale": 0},
-            {"type": "CapsuleCollider2D", "isTrigger": True, "size": [w, h], "offset": [0, h / 2]},
+            # The hit area reaches a little above the head: shots come in slightly high.
+            {"type": "CapsuleCollider2D", "isTrigger": True, "size": [w, h], "offset": [0, common["bodyOffset"]]},
             {"type": "Animator", "controller": "soldier"},
         ],
-        "children": [
+        "children": [lower(c) for c in [
             body,
             {"name": "Friendly", "position": [0, 2.55], "active": False, "components": [sprite(20, [
                 poly([[-0.18, 0.2], [0.18, 0.2], [0, -0.06]], "#4cd964"), circle([0, 0.34], 0.07, "#4cd964")])]},
@@ -195,7 +207,7 @@ def soldier(row, common, rig):
             {"name": "DropGun", "position": [-0.6, 0.2]},
             {"name": "DropItem", "position": [0.6, 0.2]},
             {"name": "Sounds", "children": sounds},
-        ],
+        ]],
     }
 
 
@@ -208,7 +220,7 @@ def controller():
         "length": 1.0,
         "events": [{"time": 1.0, "op": "Mertv"}],
         "tracks": [{"object": "Body", "property": "rotation.z", "keys": [[0, 0], [0.5, angle]]},
-                   {"object": "Body", "property": "position.y", "keys": [[0, 0], [0.5, -0.1]]},
+                   {"object": "Body", "property": "position.y", "keys": [[0, FEET], [0.5, FEET - 0.1]]},
                    {"object": "Body/Arm", "property": "rotation.z", "keys": [[0, 0], [0.4, 60]]}],
     }
     alive = ["Idle", "Walk", "Aim", "Crouch"]
@@ -240,7 +252,7 @@ def controller():
             "Crouch": {"length": 2.5, "loop": True, "events": [{"time": 0.2, "op": "Attack"}], "tracks": [
                 {"object": "Body/LegFront", "property": "rotation.z", "keys": [[0, 50], [2.5, 50]]},
                 {"object": "Body/LegBack", "property": "rotation.z", "keys": [[0, -30], [2.5, -30]]},
-                {"object": "Body", "property": "position.y", "keys": [[0, -0.25], [2.5, -0.25]]}]},
+                {"object": "Body", "property": "position.y", "keys": [[0, FEET - 0.25], [2.5, FEET - 0.25]]}]},
             "DeathBack": death(-88),
             "DeathFront": death(88),
         },
