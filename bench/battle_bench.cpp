@@ -6,7 +6,7 @@
 // and a fixed frame length of 0.02 s (one fixed step per frame), 3,000 frames per run.
 //
 // Reports the mean and p99 cost of a simulated frame (fixed step, physics, updates, animation,
-// removals), the cost per fighter, the peak resident memory of the process, and how many
+// removals), the mean over the first second (the fight proper), the cost per fighter, the peak resident memory of the process, and how many
 // fighters are still standing at the end. BM_Battle/400 is the 300-soldier, 100-mutant battle;
 // 50, 100 and 200 show how the cost grows.
 #include <sys/resource.h>
@@ -88,6 +88,11 @@ void BM_Battle(benchmark::State& state) {
         const auto t1 = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
+    // The first second of game time is the fight itself: most fighters fall in it.
+    const size_t opening = std::min<size_t>(times.size(), 50);
+    double openingSum = 0;
+    for (size_t i = 0; i < opening; ++i) openingSum += times[i];
+    state.counters["first_second_mean_us"] = opening ? openingSum / static_cast<double>(opening) : 0;
     std::sort(times.begin(), times.end());
     double sum = 0;
     for (double t : times) sum += t;
