@@ -4,6 +4,7 @@
 // stays the same for the whole run. Reports mean and p99 per simulated frame.
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,13 @@ const char* kKeys[6] = {"cs", "bandit", "freedom", "duty", "military", "merc"};
 
 nlohmann::json fightScene(int soldiers) {
     nlohmann::json objects = nlohmann::json::array();
-    objects.push_back({{"name", "Player"}, {"tag", "Player"}, {"position", {0, 400}},
-                       {"components", {{{"type", "Player"}}, {{"type", "Fractions"}}, {{"type", "joinfactions"}}}}});
-    objects.push_back({{"name", "Regulator"}, {"tag", "NPCRegulator"}, {"components", {{{"type", "NPCRegulator"}}}}});
+    objects.push_back(
+        {{"name", "Player"},
+         {"tag", "Player"},
+         {"position", {0, 400}},
+         {"components", {{{"type", "Player"}}, {{"type", "Fractions"}}, {{"type", "joinfactions"}}}}});
+    objects.push_back(
+        {{"name", "Regulator"}, {"tag", "NPCRegulator"}, {"components", {{{"type", "NPCRegulator"}}}}});
     for (int i = 0; i < soldiers; ++i) {
         std::string templ = "npc/soldier_", name = "S";
         templ += kKeys[i % 6];
@@ -43,23 +48,27 @@ void BM_FactionFightFrame(benchmark::State& state) {
     Engine engine({defaultDataDir(), 1, true});
     engine.data().loadManifest();
     Scene& s = engine.newScene("bench");
-    auto roots = engine.data().buildSceneFromJson(s, fightScene(static_cast<int>(state.range(0))), "bench.json");
+    auto roots =
+        engine.data().buildSceneFromJson(s, fightScene(static_cast<int>(state.range(0))), "bench.json");
     for (GameObject* o : roots)
         if (auto* soldier = o->getComponent<Soldier>()) soldier->health = 1 << 30;
     s.bringToLife(roots);
     engine.frame(0.02f);
-    std::vector<double> times;
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
         engine.frame(0.02f);
-        auto t1 = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times) sum += t;
-    state.counters["mean_us"] = times.empty() ? 0 : sum / static_cast<double>(times.size());
-    state.counters["p99_us"] = times.empty() ? 0 : times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    if (!micros.empty()) {
+        const double total = std::accumulate(micros.begin(), micros.end(), 0.0);
+        state.counters["mean_us"] = total / static_cast<double>(micros.size());
+        auto p99 = micros.begin() + static_cast<std::ptrdiff_t>(micros.size() * 99 / 100);
+        std::nth_element(micros.begin(), p99, micros.end());
+        state.counters["p99_us"] = *p99;
+    }
     state.counters["objects"] = static_cast<double>(s.objectCount());
     state.counters["trigger_pairs"] = static_cast<double>(s.physics().triggerPairCount());
 }

@@ -6,7 +6,7 @@
 namespace pustosh {
 
 class Fractions : public Component {
-public:
+  public:
     int military = -30;
     int bandits = -15;
     int clearsky = 5;

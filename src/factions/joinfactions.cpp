@@ -47,16 +47,15 @@ void joinfactions::awake() {
         return;
     }
     for (const FactionJoin& row : kFactionJoins)
-        if (row.code == code) apply(*this, &row, 200, -200);
+        if (row.code == code) Join(row);
 }
 
-void joinfactions::Neutral() { apply(*this, nullptr, -200, -200); }
-void joinfactions::CS() { apply(*this, &kFactionJoins[0], 200, -200); }
-void joinfactions::Bandits() { apply(*this, &kFactionJoins[1], 200, -200); }
-void joinfactions::Freedom() { apply(*this, &kFactionJoins[2], 200, -200); }
-void joinfactions::Duty() { apply(*this, &kFactionJoins[3], 200, -200); }
-void joinfactions::Military() { apply(*this, &kFactionJoins[4], 200, -200); }
-void joinfactions::Mercs() { apply(*this, &kFactionJoins[5], 200, -200); }
+void joinfactions::Neutral() {
+    apply(*this, nullptr, -200, -200);
+}
+void joinfactions::Join(const FactionJoin& faction) {
+    apply(*this, &faction, 200, -200);
+}
 
 PUSTOSH_REGISTER {
     reflect::type<Fractions>("Fractions", "factions")
@@ -66,8 +65,8 @@ PUSTOSH_REGISTER {
         .field("freedom", &Fractions::freedom)
         .field("duty", &Fractions::duty)
         .field("mercs", &Fractions::mercs);
-    reflect::type<joinfactions>("joinfactions", "factions")
-        .field("csb", &joinfactions::csb)
+    auto j = reflect::type<joinfactions>("joinfactions", "factions");
+    j.field("csb", &joinfactions::csb)
         .field("neub", &joinfactions::neub)
         .field("banb", &joinfactions::banb)
         .field("freeb", &joinfactions::freeb)
@@ -81,13 +80,9 @@ PUSTOSH_REGISTER {
         .field("free", &joinfactions::free)
         .field("duty", &joinfactions::duty)
         .field("mercs", &joinfactions::mercs)
-        .field("military", &joinfactions::military)
-        .op("CS", &joinfactions::CS)
-        .op("Bandits", &joinfactions::Bandits)
-        .op("Freedom", &joinfactions::Freedom)
-        .op("Duty", &joinfactions::Duty)
-        .op("Military", &joinfactions::Military)
-        .op("Mercs", &joinfactions::Mercs);
+        .field("military", &joinfactions::military);
+    for (const FactionJoin& row : kFactionJoins)
+        j.op(row.op, std::function<void(joinfactions&)>([&row](joinfactions& self) { self.Join(row); }));
 }
 
 }  // namespace pustosh

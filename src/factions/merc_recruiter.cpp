@@ -15,8 +15,12 @@ void callOnRecruiterControl(Scene& s, Collider& other, std::string_view op) {
 }
 }  // namespace
 
-void mercrec::onTriggerEnter(Collider& other) { callOnRecruiterControl(scene(), other, "ActiveOn"); }
-void mercrec::onTriggerExit(Collider& other) { callOnRecruiterControl(scene(), other, "ActiveOff"); }
+void mercrec::onTriggerEnter(Collider& other) {
+    callOnRecruiterControl(scene(), other, "ActiveOn");
+}
+void mercrec::onTriggerExit(Collider& other) {
+    callOnRecruiterControl(scene(), other, "ActiveOff");
+}
 
 void mercreward::Taken() {
     if (GameObject* q = quest.get()) q->setActive(true);

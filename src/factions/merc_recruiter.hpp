@@ -9,13 +9,13 @@ namespace pustosh {
 class AudioSource;
 
 class mercrec : public Component {
-public:
+  public:
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 };
 
 class mercreward : public Component {
-public:
+  public:
     Ref<GameObject> quest;     // message object
     Ref<GameObject> mercicon;  // icon hidden once taken
     Ref<AudioSource> sound;

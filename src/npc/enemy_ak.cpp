@@ -50,7 +50,9 @@ void EnemyAK::Levo() {
     if (GameObject* p = levo.get()) aimAt(p->transform().position());
 }
 
-void EnemyAK::Shot() { shoot(engine().lastFrameDt()); }
+void EnemyAK::Shot() {
+    shoot(engine().lastFrameDt());
+}
 
 void EnemyAK::shoot(float elapsed) {
     if (timeBtwShots > 0.0f) {
@@ -59,7 +61,8 @@ void EnemyAK::shoot(float elapsed) {
     }
     const glm::quat rotation = transform().rotation();
     if (bullet && shotPoint) scene().instantiate(*bullet, shotPoint->transform().position(), rotation);
-    if (fireball && fireballPoint) scene().instantiate(*fireball, fireballPoint->transform().position(), rotation);
+    if (fireball && fireballPoint)
+        scene().instantiate(*fireball, fireballPoint->transform().position(), rotation);
     timeBtwShots = startTimeBtwShots;
     if (AudioSource* a = akshot.get()) a->play();
 }

@@ -17,7 +17,7 @@ namespace pustosh {
 class AudioSource;
 
 class EnemyAK : public Component {
-public:
+  public:
     // Scene values, in declaration order.
     float offset = -90.0f;  // degrees added to the aim angle; the soldier sets -80 or -100 by its facing
     TemplateRef bullet;

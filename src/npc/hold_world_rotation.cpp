@@ -5,8 +5,12 @@
 
 namespace pustosh {
 
-void HoldWorldRotation::start() { transform().setEulerAngles(euler); }
-void HoldWorldRotation::update(float) { transform().setEulerAngles(euler); }
+void HoldWorldRotation::start() {
+    transform().setEulerAngles(euler);
+}
+void HoldWorldRotation::update(float) {
+    transform().setEulerAngles(euler);
+}
 
 PUSTOSH_REGISTER {
     reflect::type<HoldWorldRotation>("HoldWorldRotation", "npc").field("euler", &HoldWorldRotation::euler);

@@ -9,7 +9,7 @@
 namespace pustosh {
 
 class HoldWorldRotation : public Component {
-public:
+  public:
     glm::vec3 euler{0.0f};  // world rotation kept, Euler degrees (scene value)
 
     // Creation step and each frame: back to the kept rotation.

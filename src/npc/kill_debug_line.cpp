@@ -21,6 +21,8 @@ void KillDebugLine::update(float) {
     t->text = "Опыт " + std::to_string(shownExp_) + " · враги " + std::to_string(shownKills_);
 }
 
-PUSTOSH_REGISTER { reflect::type<KillDebugLine>("KillDebugLine", "npc").field("text", &KillDebugLine::text); }
+PUSTOSH_REGISTER {
+    reflect::type<KillDebugLine>("KillDebugLine", "npc").field("text", &KillDebugLine::text);
+}
 
 }  // namespace pustosh

@@ -9,14 +9,14 @@ namespace pustosh {
 class Text;
 
 class KillDebugLine : public Component {
-public:
+  public:
     Ref<Text> text;  // unset: the Text on this object
 
     void start() override;
     // Each frame: the line, when experience or kills changed.
     void update(float dt) override;
 
-private:
+  private:
     int shownExp_ = -1;
     int shownKills_ = -1;
 };

@@ -5,7 +5,7 @@
 namespace pustosh {
 
 namespace {
-constexpr const char* kMarkerNames[] = {"SoldiersCard",     "EnemyClearSkyLeader", "EnemyDutyLeader",
+constexpr const char* kMarkerNames[] = {"SoldiersCard",       "EnemyClearSkyLeader", "EnemyDutyLeader",
                                         "EnemyFreedomLeader", "EnemyMercsLeader",    "EnemyMilitaryLeader"};
 }
 

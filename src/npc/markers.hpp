@@ -6,7 +6,7 @@
 namespace pustosh {
 
 class IsDead : public Component {
-public:
+  public:
     bool dead = false;  // set when the soldier or mutant dies
 };
 

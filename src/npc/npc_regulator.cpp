@@ -10,12 +10,18 @@ struct CountField {
     int NPCRegulator::*field;
 };
 constexpr CountField kCountFields[] = {
-    {"military", &NPCRegulator::military}, {"militaryogr", &NPCRegulator::militaryogr},
-    {"bandits", &NPCRegulator::bandits},   {"banditsogr", &NPCRegulator::banditsogr},
-    {"freedom", &NPCRegulator::freedom},   {"freedomogr", &NPCRegulator::freedomogr},
-    {"cs", &NPCRegulator::cs},             {"csogr", &NPCRegulator::csogr},
-    {"duty", &NPCRegulator::duty},         {"dutyogr", &NPCRegulator::dutyogr},
-    {"mercs", &NPCRegulator::mercs},       {"mercsogr", &NPCRegulator::mercsogr},
+    {"military", &NPCRegulator::military},
+    {"militaryogr", &NPCRegulator::militaryogr},
+    {"bandits", &NPCRegulator::bandits},
+    {"banditsogr", &NPCRegulator::banditsogr},
+    {"freedom", &NPCRegulator::freedom},
+    {"freedomogr", &NPCRegulator::freedomogr},
+    {"cs", &NPCRegulator::cs},
+    {"csogr", &NPCRegulator::csogr},
+    {"duty", &NPCRegulator::duty},
+    {"dutyogr", &NPCRegulator::dutyogr},
+    {"mercs", &NPCRegulator::mercs},
+    {"mercsogr", &NPCRegulator::mercsogr},
 };
 }  // namespace
 

@@ -6,7 +6,7 @@
 namespace pustosh {
 
 class NPCRegulator : public Component {
-public:
+  public:
     int military = 0, militaryogr = 0;
     int bandits = 0, banditsogr = 0;
     int freedom = 0, freedomogr = 0;

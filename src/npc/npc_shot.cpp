@@ -50,8 +50,9 @@ void EnemyDistanceAK::onTriggerStay(Collider& other) {
 
 PUSTOSH_REGISTER {
     for (const NpcShotKind& k : kNpcShotKinds)
-        reflect::type<NpcShot>(k.className, "npc", [&k] { return std::make_unique<NpcShot>(k); })
-            .field("gun", &NpcShot::gun);
+        reflect::type<NpcShot>(k.className, "npc", [&k] {
+            return std::make_unique<NpcShot>(k);
+        }).field("gun", &NpcShot::gun);
     reflect::type<EnemyDistanceAK>("EnemyDistanceAK", "npc");
 }
 

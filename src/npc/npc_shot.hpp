@@ -21,7 +21,7 @@ struct NpcShotKind {
 extern const NpcShotKind kNpcShotKinds[8];
 
 class NpcShot : public Component {
-public:
+  public:
     explicit NpcShot(const NpcShotKind& kind) : kind_(&kind) {}
     Ref<GameObject> gun;  // the object whose EnemyAK fires
 
@@ -30,14 +30,14 @@ public:
     // At each physics step, for each collider inside the area.
     void onTriggerStay(Collider& other) override;
 
-private:
+  private:
     const NpcShotKind* kind_;
     std::array<int, 6> ids_{};
     bool idsReady_ = false;
 };
 
 class EnemyDistanceAK : public Component {
-public:
+  public:
     // At each physics step while the player stays inside the area.
     void onTriggerStay(Collider& other) override;
 };

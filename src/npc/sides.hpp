@@ -17,8 +17,12 @@ struct SideInfo {
 };
 extern const std::array<SideInfo, kSideCount> kSides;
 
-inline const SideInfo& sideInfo(Side s) { return kSides[static_cast<size_t>(s)]; }
-inline size_t sideIndex(Side s) { return static_cast<size_t>(s); }
+inline const SideInfo& sideInfo(Side s) {
+    return kSides[static_cast<size_t>(s)];
+}
+inline size_t sideIndex(Side s) {
+    return static_cast<size_t>(s);
+}
 // Interned tag id of a side's soldiers.
 int sideTagId(Side s);
 

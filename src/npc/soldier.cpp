@@ -23,24 +23,60 @@ namespace pustosh {
 using S = Side;
 
 const SoldierKind kSoldierKinds[6] = {
-    {"EnemyBandits", S::Bandit, &joinfactions::banb, &Fractions::bandits, &NPCRegulator::bandits,
+    {"EnemyBandits",
+     S::Bandit,
+     &joinfactions::banb,
+     &Fractions::bandits,
+     &NPCRegulator::bandits,
      {S::CS, S::Freedom, S::Duty, S::Merc, S::Mutant, S::Military},
-     {S::CS, S::Mutant, S::Merc, S::Freedom, S::Duty, S::Military}, 1, 2},
-    {"EnemyClearSky", S::CS, &joinfactions::csb, &Fractions::clearsky, &NPCRegulator::cs,
+     {S::CS, S::Mutant, S::Merc, S::Freedom, S::Duty, S::Military},
+     1,
+     2},
+    {"EnemyClearSky",
+     S::CS,
+     &joinfactions::csb,
+     &Fractions::clearsky,
+     &NPCRegulator::cs,
      {S::Merc, S::Freedom, S::Duty, S::Bandit, S::Mutant, S::Military},
-     {S::Merc, S::Mutant, S::Bandit, S::Freedom, S::Duty, S::Military}, 1, 2},
-    {"EnemyDuty", S::Duty, &joinfactions::dutyb, &Fractions::duty, &NPCRegulator::duty,
+     {S::Merc, S::Mutant, S::Bandit, S::Freedom, S::Duty, S::Military},
+     1,
+     2},
+    {"EnemyDuty",
+     S::Duty,
+     &joinfactions::dutyb,
+     &Fractions::duty,
+     &NPCRegulator::duty,
      {S::CS, S::Freedom, S::Merc, S::Bandit, S::Mutant, S::Military},
-     {S::CS, S::Mutant, S::Bandit, S::Freedom, S::Merc, S::Military}, 1, 2},
-    {"EnemyFreedom", S::Freedom, &joinfactions::freeb, &Fractions::freedom, &NPCRegulator::freedom,
+     {S::CS, S::Mutant, S::Bandit, S::Freedom, S::Merc, S::Military},
+     1,
+     2},
+    {"EnemyFreedom",
+     S::Freedom,
+     &joinfactions::freeb,
+     &Fractions::freedom,
+     &NPCRegulator::freedom,
      {S::CS, S::Merc, S::Duty, S::Bandit, S::Mutant, S::Military},
-     {S::CS, S::Mutant, S::Bandit, S::Merc, S::Duty, S::Military}, 1, 2},
-    {"EnemyMercs", S::Merc, &joinfactions::mercsb, &Fractions::mercs, &NPCRegulator::mercs,
+     {S::CS, S::Mutant, S::Bandit, S::Merc, S::Duty, S::Military},
+     1,
+     2},
+    {"EnemyMercs",
+     S::Merc,
+     &joinfactions::mercsb,
+     &Fractions::mercs,
+     &NPCRegulator::mercs,
      {S::CS, S::Freedom, S::Duty, S::Bandit, S::Mutant, S::Military},
-     {S::CS, S::Mutant, S::Bandit, S::Freedom, S::Duty, S::Military}, 2, 4},
-    {"EnemyMilitary", S::Military, &joinfactions::militaryb, &Fractions::military, &NPCRegulator::military,
+     {S::CS, S::Mutant, S::Bandit, S::Freedom, S::Duty, S::Military},
+     2,
+     4},
+    {"EnemyMilitary",
+     S::Military,
+     &joinfactions::militaryb,
+     &Fractions::military,
+     &NPCRegulator::military,
      {S::CS, S::Freedom, S::Duty, S::Bandit, S::Mutant, S::Merc},
-     {S::CS, S::Mutant, S::Bandit, S::Freedom, S::Duty, S::Merc}, 1, 2},
+     {S::CS, S::Mutant, S::Bandit, S::Freedom, S::Duty, S::Merc},
+     1,
+     2},
 };
 
 const SoldierKind* findSoldierKind(std::string_view className) {
@@ -62,7 +98,7 @@ struct CalibreDamage {
     int damage;
 };
 constexpr CalibreDamage kCalibreDamage[] = {
-    {"9bullet", 35},   {"12bullet", 120},    {"545bullet", 40}, {"556bullet", 45},
+    {"9bullet", 35},    {"12bullet", 120},    {"545bullet", 40}, {"556bullet", 45},
     {"762bullet", 100}, {"762bbbullet", 420}, {"939bullet", 50}, {"gaussbullet", 420},
 };
 
@@ -137,7 +173,9 @@ float Soldier::playerDistance() const {
     return planarDistance(transform().position(), p->transform().position());
 }
 
-bool Soldier::night() const { return dayNight_.getBool("night", false); }
+bool Soldier::night() const {
+    return dayNight_.getBool("night", false);
+}
 
 // --- each frame ---------------------------------------------------------------------------
 
@@ -338,7 +376,9 @@ void Soldier::onTriggerEnter(Collider& other) {
 
 // --- animation events ---------------------------------------------------------------------
 
-void Soldier::Step() { play(step); }
+void Soldier::Step() {
+    play(step);
+}
 
 void Soldier::Attack() {
     attacksound = engine().random().range(0, 4);
@@ -375,7 +415,9 @@ void Soldier::Mertv() {
     }
 }
 
-void Soldier::DeleteBody() { scene().destroy(&gameObject()); }
+void Soldier::DeleteBody() {
+    scene().destroy(&gameObject());
+}
 
 // --- registration -------------------------------------------------------------------------
 
@@ -399,12 +441,14 @@ void fieldArray(reflect::TypeBuilder<Soldier>& t, const char* first, const char*
 PUSTOSH_REGISTER {
     for (const SoldierKind& k : kSoldierKinds) {
         auto t = reflect::type<Soldier>(k.className, "npc", [&k] { return std::make_unique<Soldier>(k); });
-        t PUSTOSH_SOLDIER_FIELD(friendly) PUSTOSH_SOLDIER_FIELD(fonarik) PUSTOSH_SOLDIER_FIELD(isfonarikvklyuchen)
-            PUSTOSH_SOLDIER_FIELD(globallight) PUSTOSH_SOLDIER_FIELD(step) PUSTOSH_SOLDIER_FIELD(speed)
-            PUSTOSH_SOLDIER_FIELD(health) PUSTOSH_SOLDIER_FIELD(player) PUSTOSH_SOLDIER_FIELD(stoppingDistance)
-            PUSTOSH_SOLDIER_FIELD(umiraet) PUSTOSH_SOLDIER_FIELD(deadint) PUSTOSH_SOLDIER_FIELD(attackint)
-            PUSTOSH_SOLDIER_FIELD(xodit) PUSTOSH_SOLDIER_FIELD(enemygun) PUSTOSH_SOLDIER_FIELD(gunsppoint)
-            PUSTOSH_SOLDIER_FIELD(sdsppoint) PUSTOSH_SOLDIER_FIELD(droprandomgun);
+        t PUSTOSH_SOLDIER_FIELD(friendly) PUSTOSH_SOLDIER_FIELD(fonarik)
+            PUSTOSH_SOLDIER_FIELD(isfonarikvklyuchen) PUSTOSH_SOLDIER_FIELD(globallight)
+                PUSTOSH_SOLDIER_FIELD(step) PUSTOSH_SOLDIER_FIELD(speed) PUSTOSH_SOLDIER_FIELD(health)
+                    PUSTOSH_SOLDIER_FIELD(player) PUSTOSH_SOLDIER_FIELD(stoppingDistance)
+                        PUSTOSH_SOLDIER_FIELD(umiraet) PUSTOSH_SOLDIER_FIELD(deadint)
+                            PUSTOSH_SOLDIER_FIELD(attackint) PUSTOSH_SOLDIER_FIELD(xodit)
+                                PUSTOSH_SOLDIER_FIELD(enemygun) PUSTOSH_SOLDIER_FIELD(gunsppoint)
+                                    PUSTOSH_SOLDIER_FIELD(sdsppoint) PUSTOSH_SOLDIER_FIELD(droprandomgun);
         fieldArray(t, "gundrop", "gun", &Soldier::gundrops);
         t PUSTOSH_SOLDIER_FIELD(droprandomitem);
         fieldArray(t, "sditem", "sditem", &Soldier::itemdrops);
@@ -413,8 +457,9 @@ PUSTOSH_REGISTER {
         t PUSTOSH_SOLDIER_FIELD(deathsound);
         fieldArray(t, "death", "death", &Soldier::deaths);
         t PUSTOSH_SOLDIER_FIELD(scope) PUSTOSH_SOLDIER_FIELD(scopeosn) PUSTOSH_SOLDIER_FIELD(collider)
-            PUSTOSH_SOLDIER_FIELD(firstattack) PUSTOSH_SOLDIER_FIELD(secondattack) PUSTOSH_SOLDIER_FIELD(chill)
-            PUSTOSH_SOLDIER_FIELD(angry) PUSTOSH_SOLDIER_FIELD(goBack) PUSTOSH_SOLDIER_FIELD(onposition);
+            PUSTOSH_SOLDIER_FIELD(firstattack) PUSTOSH_SOLDIER_FIELD(secondattack)
+                PUSTOSH_SOLDIER_FIELD(chill) PUSTOSH_SOLDIER_FIELD(angry) PUSTOSH_SOLDIER_FIELD(goBack)
+                    PUSTOSH_SOLDIER_FIELD(onposition);
         for (const Side s : k.refreshOrder) {
             const size_t i = sideIndex(s);
             t.property<Ref<GameObject>>(
@@ -427,13 +472,14 @@ PUSTOSH_REGISTER {
             [](Soldier& so, const Ref<GameObject>& o) { so.closestposition.held = o; });
         t PUSTOSH_SOLDIER_FIELD(anim) PUSTOSH_SOLDIER_FIELD(oldX) PUSTOSH_SOLDIER_FIELD(levo)
             PUSTOSH_SOLDIER_FIELD(pravo) PUSTOSH_SOLDIER_FIELD(aimove) PUSTOSH_SOLDIER_FIELD(moveattack)
-            PUSTOSH_SOLDIER_FIELD(movetoposition) PUSTOSH_SOLDIER_FIELD(attackpoint)
-            PUSTOSH_SOLDIER_FIELD(attackpointsecond) PUSTOSH_SOLDIER_FIELD(attackmoveint);
+                PUSTOSH_SOLDIER_FIELD(movetoposition) PUSTOSH_SOLDIER_FIELD(attackpoint)
+                    PUSTOSH_SOLDIER_FIELD(attackpointsecond) PUSTOSH_SOLDIER_FIELD(attackmoveint);
         t.op("Move", std::function<void(Soldier&)>([](Soldier& s) { s.Move(s.engine().lastFrameDt()); }))
             .op("Angry", &Soldier::Angry)
             .op("GoBack", &Soldier::GoBack)
             .op("Fonarik", &Soldier::Fonarik)
-            .op("FindClosestPosition", std::function<void(Soldier&)>([](Soldier& s) { s.FindClosestPosition(); }));
+            .op("FindClosestPosition",
+                std::function<void(Soldier&)>([](Soldier& s) { s.FindClosestPosition(); }));
         for (const Side s : k.refreshOrder)
             t.op(std::string("FindClosest") + sideInfo(s).suffix,
                  std::function<void(Soldier&)>([s](Soldier& so) { so.FindClosest(s); }));

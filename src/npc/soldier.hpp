@@ -45,7 +45,7 @@ extern const SoldierKind kSoldierKinds[6];
 const SoldierKind* findSoldierKind(std::string_view className);
 
 class Soldier : public Component {
-public:
+  public:
     using Obj = Ref<GameObject>;
     explicit Soldier(const SoldierKind& kind) : kind_(&kind) {}
     const SoldierKind& kind() const { return *kind_; }
@@ -111,7 +111,7 @@ public:
     EnemyAK* gun() const;
     bool isMemberOfPlayer() const;
 
-private:
+  private:
     const SoldierKind* kind_;
     Ref<Player> player_;
     Ref<joinfactions> join_;

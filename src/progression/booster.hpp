@@ -6,8 +6,8 @@
 namespace pustosh {
 
 class Booster : public Component {
-public:
-    inline static bool expbooster = false;  // the account owns the booster
+  public:
+    inline static bool expbooster = false;   // the account owns the booster
     inline static bool createdtrue = false;  // the profile's booster marker exists or was written this run
 };
 

@@ -6,7 +6,7 @@
 namespace pustosh {
 
 class KillDispatch : public Component {
-public:
+  public:
     inline static int enemies = 0;
     inline static int zombies = 0;
     inline static int boars = 0;

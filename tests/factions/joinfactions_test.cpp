@@ -1,7 +1,7 @@
 // Faction membership from the game state record's code, the joining operations, the respawn
 // choices they make, and the Merc recruiter's control and message.
-#include "factions/fractions.hpp"
 #include "factions/joinfactions.hpp"
+#include "factions/fractions.hpp"
 #include "factions/merc_recruiter.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "player/player.hpp"
@@ -13,7 +13,7 @@ namespace pustosh::test {
 namespace {
 
 class JoinFactionsTest : public EngineTest {
-protected:
+  protected:
     struct Rig {
         GameObject* player;
         joinfactions* join;
@@ -28,9 +28,12 @@ protected:
         auto* f = o.addComponent<Fractions>();
         auto* pc = static_cast<Player*>(o.addComponent("Player"));
         auto* j = static_cast<joinfactions*>(o.addComponent("joinfactions"));
-        for (auto [name, field] : {std::pair{"cs", &joinfactions::cs}, {"neu", &joinfactions::neu},
-                                   {"ban", &joinfactions::ban}, {"free", &joinfactions::free},
-                                   {"duty", &joinfactions::duty}, {"mercs", &joinfactions::mercs},
+        for (auto [name, field] : {std::pair{"cs", &joinfactions::cs},
+                                   {"neu", &joinfactions::neu},
+                                   {"ban", &joinfactions::ban},
+                                   {"free", &joinfactions::free},
+                                   {"duty", &joinfactions::duty},
+                                   {"mercs", &joinfactions::mercs},
                                    {"military", &joinfactions::military}}) {
             GameObject& ind = s.createObject(name, &o);
             j->*field = Ref<GameObject>(&ind);
@@ -42,8 +45,8 @@ protected:
         return {j.csb, j.neub, j.banb, j.freeb, j.dutyb, j.mercsb, j.militaryb};
     }
     static std::vector<bool> shown(const joinfactions& j) {
-        return {j.cs->activeSelf(),    j.neu->activeSelf(),   j.ban->activeSelf(),     j.free->activeSelf(),
-                j.duty->activeSelf(),  j.mercs->activeSelf(), j.military->activeSelf()};
+        return {j.cs->activeSelf(),   j.neu->activeSelf(),   j.ban->activeSelf(),     j.free->activeSelf(),
+                j.duty->activeSelf(), j.mercs->activeSelf(), j.military->activeSelf()};
     }
     static std::vector<int> relations(const Fractions& f) {
         return {f.military, f.bandits, f.clearsky, f.freedom, f.duty, f.mercs};
@@ -61,17 +64,26 @@ TEST_F(JoinFactionsTest, MembershipByFactionCode) {
     const B none(10, false);
     struct Case {
         int code;
-        B flags;   // csb neub banb freeb dutyb mercsb militaryb
-        B shown;   // same order
-        I rel;     // military bandits clearsky freedom duty mercs
+        B flags;    // csb neub banb freeb dutyb mercsb militaryb
+        B shown;    // same order
+        I rel;      // military bandits clearsky freedom duty mercs
         B respawn;  // in kRespawnFlags order
     } cases[] = {
         {0, {0, 1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}, {-200, -200, -200, -200, -200, -200}, none},
-        {1, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {-200, -200, 200, -200, -200, -200},
+        {1,
+         {1, 0, 0, 0, 0, 0, 0},
+         {1, 0, 0, 0, 0, 0, 0},
+         {-200, -200, 200, -200, -200, -200},
          {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {2, {0, 0, 1, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0}, {-200, 200, -200, -200, -200, -200},
+        {2,
+         {0, 0, 1, 0, 0, 0, 0},
+         {0, 0, 1, 0, 0, 0, 0},
+         {-200, 200, -200, -200, -200, -200},
          {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
-        {5, {0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 1}, {200, -200, -200, -200, -200, -200},
+        {5,
+         {0, 0, 0, 0, 0, 0, 1},
+         {0, 0, 0, 0, 0, 0, 1},
+         {200, -200, -200, -200, -200, -200},
          {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
         {6, {0, 0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1, 0}, {-200, -200, -200, -200, -200, 200}, none},
         // Outside 0..6: no membership, construction relations, indicators as the scene had them.

@@ -10,7 +10,7 @@ namespace pustosh::test {
 namespace {
 
 class EnemyAKTest : public NpcTest {
-protected:
+  protected:
     EnemyAK* bareGun(glm::vec3 at = {}) {
         GameObject& g = scene().createObject("Gun");
         g.transform().setPosition(at);
@@ -60,8 +60,8 @@ TEST_F(EnemyAKTest, AimTurnsByTheAngleAndOffsetAndMirrorsOnlyTheLeftHalf) {
         float angle;  // degrees
         float scaleX;
     } cases[] = {
-        {{0, 10, 0}, 90.0f, 2.0f},   {{0, -10, 0}, -90.0f, 2.0f}, {{-10, 0, 0}, 180.0f, -2.0f},
-        {{10, 0, 0}, 0.0f, 2.0f},    {{-10, 10, 0}, 135.0f, -2.0f},
+        {{0, 10, 0}, 90.0f, 2.0f}, {{0, -10, 0}, -90.0f, 2.0f},   {{-10, 0, 0}, 180.0f, -2.0f},
+        {{10, 0, 0}, 0.0f, 2.0f},  {{-10, 10, 0}, 135.0f, -2.0f},
     };
     EnemyAK* gun = bareGun({3, 4, 0});
     gun->razmer = 2.0f;
@@ -126,7 +126,8 @@ TEST_F(EnemyAKTest, ShotCreatesTheProjectileAndFlashAtTheirPointsWithTheGunsRota
     const auto& bullets = scene().findAllWithTag("545bullet");
     ASSERT_EQ(bullets.size(), 1u);
     EXPECT_NEAR(bullets[0]->transform().position().y, 2.0f, 1e-4f);
-    EXPECT_NEAR(std::abs(glm::dot(bullets[0]->transform().rotation(), gun->transform().rotation())), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(bullets[0]->transform().rotation(), gun->transform().rotation())), 1.0f,
+                1e-5f);
 }
 
 // Each trigger shooter fires at exactly the tags of its row; nobody fires at the player.

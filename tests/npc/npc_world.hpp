@@ -17,12 +17,30 @@
 namespace pustosh::test {
 
 class NpcTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
-        declareTags({"CS", "Bandit", "Freedom", "Duty", "Military", "Merc", "Mutant", "Position", "Puzir",
-                     "attackpoint", "attackpointsecond", "NPCRegulator", "WeaponEnemy", "GlobalLight2D",
-                     "MilitaryCheck", "CSCheck", "BanditCheck", "FreedomCheck", "DutyCheck", "MercCheck", "mercR"});
+        declareTags({"CS",
+                     "Bandit",
+                     "Freedom",
+                     "Duty",
+                     "Military",
+                     "Merc",
+                     "Mutant",
+                     "Position",
+                     "Puzir",
+                     "attackpoint",
+                     "attackpointsecond",
+                     "NPCRegulator",
+                     "WeaponEnemy",
+                     "GlobalLight2D",
+                     "MilitaryCheck",
+                     "CSCheck",
+                     "BanditCheck",
+                     "FreedomCheck",
+                     "DutyCheck",
+                     "MercCheck",
+                     "mercR"});
     }
 
     GameObject& tagged(const std::string& name, const std::string& tag, glm::vec3 at = {}) {

@@ -66,14 +66,15 @@ TEST_F(SoldierTest, KillCreditWithinFiftyForNonMembersDoubledByTheBooster) {
         int exp;
         int kills;
     } cases[] = {
-        {"EnemyBandits", 50.0f, 0, false, 0, 0},   {"EnemyBandits", 49.9f, 0, false, 1, 1},
-        {"EnemyBandits", 49.9f, 0, true, 2, 1},    {"EnemyBandits", 10.0f, 2, false, 0, 0},
-        {"EnemyMercs", 49.9f, 0, false, 2, 1},     {"EnemyMercs", 49.9f, 6, true, 0, 0},
-        {"EnemyMercs", 49.9f, 2, true, 4, 1},      {"EnemyClearSky", 0.0f, 1, false, 0, 0},
+        {"EnemyBandits", 50.0f, 0, false, 0, 0}, {"EnemyBandits", 49.9f, 0, false, 1, 1},
+        {"EnemyBandits", 49.9f, 0, true, 2, 1},  {"EnemyBandits", 10.0f, 2, false, 0, 0},
+        {"EnemyMercs", 49.9f, 0, false, 2, 1},   {"EnemyMercs", 49.9f, 6, true, 0, 0},
+        {"EnemyMercs", 49.9f, 2, true, 4, 1},    {"EnemyClearSky", 0.0f, 1, false, 0, 0},
         {"EnemyMilitary", 3.0f, 1, true, 2, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.cls) + " at " + std::to_string(c.d) + " faction " + std::to_string(c.faction));
+        SCOPED_TRACE(std::string(c.cls) + " at " + std::to_string(c.d) + " faction " +
+                     std::to_string(c.faction));
         reflect::Registry::instance().resetStatics();
         PlayerDispatch::faction = c.faction;
         Booster::expbooster = c.booster;
@@ -157,9 +158,9 @@ TEST_F(SoldierTest, DamageByCalibreAlsoOnTheDeadAndPostsAndBubbles) {
         int health;
         bool onPosition;
     } cases[] = {
-        {"9bullet", 65},      {"12bullet", -20},       {"545bullet", 60},     {"556bullet", 55},
-        {"762bullet", 0},     {"762bbbullet", -320},   {"939bullet", 50},     {"gaussbullet", -320},
-        {"sniperbullet", 100}, {"Player", 100},        {"Position", 100, true}, {"Puzir", 0},
+        {"9bullet", 65},       {"12bullet", -20},     {"545bullet", 60},       {"556bullet", 55},
+        {"762bullet", 0},      {"762bbbullet", -320}, {"939bullet", 50},       {"gaussbullet", -320},
+        {"sniperbullet", 100}, {"Player", 100},       {"Position", 100, true}, {"Puzir", 0},
     };
     player({500, 0, 0});
     for (const Case& c : cases) {
@@ -182,8 +183,8 @@ TEST_F(SoldierTest, DamageByCalibreAlsoOnTheDeadAndPostsAndBubbles) {
     Trooper dead = soldier("EnemyMercs", {0, 0, 0});
     dead.soldier->health = 0;
     frames(1);
-    dead.soldier->onTriggerEnter(*static_cast<Collider*>(
-        tagged("shot", "545bullet").addComponent("BoxCollider2D")));
+    dead.soldier->onTriggerEnter(
+        *static_cast<Collider*>(tagged("shot", "545bullet").addComponent("BoxCollider2D")));
     EXPECT_EQ(dead.soldier->health, -40);
     frames(1);
     EXPECT_TRUE(dead.object->getComponent<IsDead>()->dead);
