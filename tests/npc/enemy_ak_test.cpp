@@ -180,3 +180,38 @@ TEST_F(EnemyAKTest, TriggerAreasFireAtEachStepWhileTheBodyStays) {
 
 }  // namespace
 }  // namespace pustosh::test
+
+namespace pustosh::test {
+namespace {
+
+// EnemyDistanceAK drives the first gun tagged "WeaponEnemy" in the scene, whichever area the
+// player is in; the second one never fires.
+TEST_F(EnemyAKTest, DistanceAreasFireOnlyTheFirstWeaponEnemy) {
+    EnemyAK* first = bareGun({-20, 0, 0});
+    EnemyAK* second = bareGun({20, 0, 0});
+    first->gameObject().setTag("WeaponEnemy");
+    second->gameObject().setTag("WeaponEnemy");
+    first->startTimeBtwShots = second->startTimeBtwShots = 0.0f;
+    for (float x : {0.0f, 18.0f}) {
+        GameObject& area = scene().createObject("Area");
+        area.transform().setPosition({x, 0, 0});
+        area.addComponent("EnemyDistanceAK");
+        static_cast<CircleCollider2D*>(area.addComponent("CircleCollider2D"))->isTrigger = true;
+        scene().bringToLife(area);
+    }
+    GameObject& p = tagged("Player", "Player", {30, 0, 0});
+    auto* rb = static_cast<Rigidbody2D*>(p.addComponent("Rigidbody2D"));
+    rb->bodyType = BodyType::Kinematic;
+    static_cast<CircleCollider2D*>(p.addComponent("CircleCollider2D"))->radius = 0.3f;
+    frames(3);
+    EXPECT_EQ(first->akshot->plays() + second->akshot->plays(), 0);  // outside both areas
+    p.transform().setPosition({18, 0, 0});
+    frames(4);  // enter, then three stays
+    EXPECT_EQ(first->akshot->plays(), 3);
+    EXPECT_EQ(second->akshot->plays(), 0);
+    // The first gun turned toward the player (to its right).
+    EXPECT_EQ(first->transform().localScale().x, 1.0f);
+}
+
+}  // namespace
+}  // namespace pustosh::test

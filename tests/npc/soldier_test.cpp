@@ -208,3 +208,60 @@ TEST_F(SoldierTest, WalksToItsPostAndStopsThereForGood) {
 
 }  // namespace
 }  // namespace pustosh::test
+
+namespace pustosh::test {
+namespace {
+
+TEST_F(SoldierTest, FacingBySightAndBaseSetsTheGunsOffset) {
+    player({500, 0, 0});
+    Trooper t = soldier("EnemyClearSky", {0, 0, 0});
+    GameObject& sight = scene().createObject("Scope", &t.gun->gameObject());
+    GameObject& base = scene().createObject("ScopeBase", &t.gun->gameObject());
+    sight.transform().setLocalPosition({0, 0.6f, 0});
+    base.transform().setLocalPosition({0, 0.3f, 0});
+    scene().bringToLife(sight);
+    scene().bringToLife(base);
+    t.soldier->scope = Ref<GameObject>(&sight);
+    t.soldier->scopeosn = Ref<GameObject>(&base);
+    struct Case {
+        glm::vec3 target;
+        float yaw;
+        float offset;
+    } cases[] = {{{10, 1, 0}, 180.0f, -80.0f}, {{-10, 1, 0}, 0.0f, -100.0f}, {{10, 1, 0}, 180.0f, -80.0f}};
+    GameObject& pravo = tagged("Pravo", "Untagged");
+    t.gun->pravo = Ref<GameObject>(&pravo);
+    t.gun->levo = Ref<GameObject>(&pravo);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.x);
+        pravo.transform().setPosition(c.target);
+        frames(2);
+        EXPECT_NEAR(t.object->transform().eulerAngles().y, c.yaw, 1e-3f);
+        EXPECT_EQ(t.gun->offset, c.offset);
+    }
+    // Sight and base at the same x (straight up): nothing changes.
+    pravo.transform().setPosition({0, 20, 0});
+    frames(2);
+    EXPECT_NEAR(t.object->transform().eulerAngles().y, 180.0f, 1e-3f);
+    EXPECT_EQ(t.gun->offset, -80.0f);
+}
+
+TEST_F(SoldierTest, FlashlightInTheLaboratoriesWhileAliveAndNeverWithoutNight) {
+    GameObject& p = player({500, 0, 0});
+    GameObject& lamp = scene().createObject("Lamp");
+    lamp.setActive(false);
+    Trooper t = soldier("EnemyMilitary", {0, 0, 0});
+    t.soldier->fonarik = Ref<GameObject>(&lamp);
+    frames(2);
+    EXPECT_FALSE(t.soldier->isfonarikvklyuchen);  // open world, no day-and-night object: never night
+    playerOf(p).laboratories = true;
+    frames(1);
+    EXPECT_TRUE(lamp.activeSelf());
+    EXPECT_TRUE(t.soldier->isfonarikvklyuchen);
+    t.soldier->health = 0;
+    frames(1);
+    EXPECT_FALSE(lamp.activeSelf());
+    EXPECT_FALSE(t.soldier->isfonarikvklyuchen);
+}
+
+}  // namespace
+}  // namespace pustosh::test
