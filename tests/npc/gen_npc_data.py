@@ -211,6 +211,37 @@ def soldier(row, common, rig):
     }
 
 
+def turret(rig, table):
+    """A mounted machine gun tagged "WeaponEnemy" and the area in which it fires at the player."""
+    row = table["turret"]
+    gun = rig[row["gun"]]
+    shots = {c["name"]: c.get("position") for c in gun.get("children", [])}
+    sx, sy = shots["ShotPoint"]
+    look = next(c for c in gun["components"] if c["type"] == "ShapeSprite")
+    bullet = next(c for c in gun["components"] if c["type"] != "ShapeSprite").get("bullet")
+    w, h = row["area"]
+    return {
+        "name": "Turret",
+        "children": [
+            {"name": "Tripod", "components": [sprite(6, [
+                poly([[-0.5, -1.05], [0.0, 0.25], [0.5, -1.05], [0.38, -1.05], [0.0, 0.05], [-0.38, -1.05]], "#3a3d40"),
+                rect([0, 0.2], [0.3, 0.2], "#2a2c2e")])]},
+            {"name": "Gun", "tag": "WeaponEnemy", "position": [0, 0.3], "rotation": 90, "components": [
+                {"type": "EnemyAK", "offset": -90, "bullet": bullet, "shotPoint": "Turret/Gun/ShotPoint",
+                 "akshot": "Turret/Gun/ShotSound", "fireballPoint": "Turret/Gun/FirePoint",
+                 "fireball": "weapons/muzzle_flash", "startTimeBtwShots": row["cooldown"], "razmer": 1},
+                {"type": "ShapeSprite", "order": 13, "shapes": look["shapes"]}],
+             "children": [
+                {"name": "ShotPoint", "position": [sx, sy + 0.1]},
+                {"name": "FirePoint", "position": [sx, sy]},
+                {"name": "ShotSound", "components": [{"type": "AudioSource", "clip": "gunshot", "volume": 0.5}]}]},
+            {"name": "Area", "layer": "Trigger", "components": [
+                {"type": "EnemyDistanceAK"},
+                {"type": "BoxCollider2D", "isTrigger": True, "size": [w, h], "offset": [-w / 2, 1]}]},
+        ],
+    }
+
+
 def controller():
     legs = lambda a: [  # noqa: E731
         {"object": "Body/LegBack", "property": "rotation.z", "keys": [[0, a], [0.3, -a], [0.6, a]]},
@@ -274,6 +305,7 @@ def main():
         if row["gun"] not in rig:
             raise SystemExit("npc.json: faction '%s': no gun '%s' in the gun rig" % (row["key"], row["gun"]))
         write(os.path.join(OUT, "soldier_%s.json" % row["key"]), soldier(row, table["soldier"], rig))
+    write(os.path.join(OUT, "turret.json"), turret(rig, table))
     write(os.path.join(DATA, "animations", "soldier.json"), controller())
 
 
