@@ -4,9 +4,12 @@
 #include "factions/fractions.hpp"
 #include "factions/merc_recruiter.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "player/player.hpp"
 #include "player/respawn_choice.hpp"
 #include "state/player_dispatch.hpp"
+#include "state/take_buttons.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace pustosh::test {
@@ -148,6 +151,51 @@ TEST_F(JoinFactionsTest, MercRewardHidesItsMessageThreeSecondsAfterEachTake) {
     m->Taken();
     seconds(1.1f);  // the first call's delayed hide already comes due
     EXPECT_FALSE(quest.activeSelf());
+}
+
+}  // namespace
+}  // namespace pustosh::test
+
+namespace pustosh::test {
+namespace {
+
+// Each entry of the player into the recruiter's area shows the "mercR" control, each exit hides it;
+// other colliders do nothing.
+TEST_F(JoinFactionsTest, MercRecruiterShowsItsControlWhileThePlayerIsInside) {
+    GameObject& holder = scene().createObject("MercR");
+    holder.setTag("mercR");
+    GameObject& control = scene().createObject("Control", &holder);
+    control.setActive(false);
+    holder.addComponent<ButtonSetActive>()->button = Ref<GameObject>(&control);
+    scene().bringToLife(holder);
+
+    GameObject& area = scene().createObject("Recruiter");
+    area.addComponent("mercrec");
+    static_cast<BoxCollider2D*>(area.addComponent("BoxCollider2D"))->isTrigger = true;
+    scene().bringToLife(area);
+
+    auto walker = [&](const char* tag, float x) -> GameObject& {
+        GameObject& o = scene().createObject(tag);
+        o.setTag(tag);
+        o.transform().setPosition({x, 0, 0});
+        static_cast<Rigidbody2D*>(o.addComponent("Rigidbody2D"))->bodyType = BodyType::Kinematic;
+        o.addComponent("CircleCollider2D");
+        scene().bringToLife(o);
+        return o;
+    };
+    GameObject& stranger = walker("Bandit", 0.0f);
+    frames(2);
+    EXPECT_FALSE(control.activeSelf());
+    GameObject& p = walker("Player", 10.0f);
+    for (int round = 0; round < 2; ++round) {
+        p.transform().setPosition({0, 0, 0});
+        frames(2);
+        EXPECT_TRUE(control.activeSelf());
+        p.transform().setPosition({10, 0, 0});
+        frames(2);
+        EXPECT_FALSE(control.activeSelf());
+    }
+    (void)stranger;
 }
 
 }  // namespace
