@@ -100,6 +100,7 @@ struct Proxy {
     Pose lastBodyPose;
     unsigned stamp = 0;  // pair search visit mark
     size_t index = 0;    // slot in Impl::proxies
+    int pairCount = 0;   // touching pairs it is in: removal skips the pair scan when 0
 };
 
 struct Pair {

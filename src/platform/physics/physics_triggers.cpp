@@ -124,6 +124,8 @@ void PhysicsWorld::Impl::dispatchEvents() {
         }
     }
     pairs.swap(found);
+    for (const Pair& p : found) p.a->pairCount = p.b->pairCount = 0;  // the previous step's pairs
+    for (const Pair& p : pairs) ++p.a->pairCount, ++p.b->pairCount;
     // The event lists are member scratch: handlers cannot start another step.
     for (const auto& list : events)
         for (const Event& e : list) {
