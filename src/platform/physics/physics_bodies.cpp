@@ -150,17 +150,13 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     if (world.IsLocked()) spdlog::error("physics: collider of '{}' removed during the step", c.gameObject().path());
     // Pairs of this collider end now; exits go out after it has left the world.
     std::vector<Ref<Collider>> partners;
-    if (x->pairCount > 0) {
-        auto it = std::remove_if(pairs.begin(), pairs.end(), [&](const Pair& p) {
-            if (p.a != x && p.b != x) return false;
-            Proxy* other = p.a == x ? p.b : p.a;
-            --other->pairCount;
-            partners.emplace_back(other->collider);
-            return true;
-        });
-        pairs.erase(it, pairs.end());
-        x->pairCount = 0;
+    for (std::uint32_t k : x->pairIdx) {
+        Pair& p = pairs[k];
+        if (p.dead) continue;
+        p.dead = true;  // left in place so the other colliders' pair indices stay valid
+        partners.emplace_back((p.a == x ? p.b : p.a)->collider);
     }
+    x->pairIdx.clear();
 
     destroyFixtures(*x);
     if (x->body && x->body != x->own.get()) {

@@ -100,13 +100,14 @@ struct Proxy {
     Pose lastBodyPose;
     unsigned stamp = 0;  // pair search visit mark
     size_t index = 0;    // slot in Impl::proxies
-    int pairCount = 0;   // touching pairs it is in: removal skips the pair scan when 0
+    std::vector<std::uint32_t> pairIdx;  // its touching pairs: indices into Impl::pairs
 };
 
 struct Pair {
     std::uint64_t lo = 0, hi = 0;  // collider serials, lo < hi
     Proxy* a = nullptr;            // the collider with serial lo
     Proxy* b = nullptr;
+    bool dead = false;  // ended early by a collider leaving the world; its proxies may be gone
     bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
     bool sameKey(const Pair& o) const { return lo == o.lo && hi == o.hi; }
 };

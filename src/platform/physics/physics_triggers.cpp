@@ -113,6 +113,11 @@ void PhysicsWorld::Impl::dispatchEvents() {
             Event{k, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.a->reg, p.b->reg});
     };
     size_t i = 0, j = 0;
+    // Pairs already ended by a collider leaving the world were told their exit then.
+    auto skipDead = [&] {
+        while (i < pairs.size() && pairs[i].dead) ++i;
+    };
+    skipDead();
     while (i < pairs.size() || j < found.size()) {
         if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
             add(EventKind::Exit, pairs[i++]);
@@ -122,10 +127,14 @@ void PhysicsWorld::Impl::dispatchEvents() {
             add(EventKind::Stay, found[j++]);
             ++i;
         }
+        skipDead();
     }
     pairs.swap(found);
-    for (const Pair& p : found) p.a->pairCount = p.b->pairCount = 0;  // the previous step's pairs
-    for (const Pair& p : pairs) ++p.a->pairCount, ++p.b->pairCount;
+    for (auto& x : proxies) x->pairIdx.clear();
+    for (std::uint32_t k = 0; k < pairs.size(); ++k) {
+        pairs[k].a->pairIdx.push_back(k);
+        pairs[k].b->pairIdx.push_back(k);
+    }
     // The event lists are member scratch: handlers cannot start another step.
     for (const auto& list : events)
         for (const Event& e : list) {

@@ -105,7 +105,13 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::beginShutdown() { shuttingDown_ = true; }
+void PhysicsWorld::beginShutdown() {
+    shuttingDown_ = true;
+    // Nothing is delivered any more, so the touching pairs can go at once instead of one
+    // collider at a time while the scene's objects are deleted.
+    for (auto& x : impl_->proxies) x->pairIdx.clear();
+    impl_->pairs.clear();
+}
 
 glm::vec2 PhysicsWorld::gravity() const {
     b2Vec2 g = impl_->world.GetGravity();
@@ -138,7 +144,10 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool on) {
 
 size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(impl_->world.GetBodyCount()); }
 size_t PhysicsWorld::colliderCount() const { return impl_->proxies.size(); }
-size_t PhysicsWorld::triggerPairCount() const { return impl_->pairs.size(); }
+size_t PhysicsWorld::triggerPairCount() const {
+    return static_cast<size_t>(std::count_if(impl_->pairs.begin(), impl_->pairs.end(),
+                                             [](const physics_detail::Pair& p) { return !p.dead; }));
+}
 
 // --- the step ---------------------------------------------------------------------------
 
