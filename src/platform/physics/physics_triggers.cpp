@@ -85,6 +85,8 @@ void PhysicsWorld::Impl::findPairs() {
             if (!other || other->stamp == impl->stamp) return true;
             other->stamp = impl->stamp;
             if (other->body == self->body) return true;  // parts of one body never touch
+            // Two colliders on rigidbodies both search: the pair is taken from the older one only.
+            if (other->body->rb && other->fixtureCount > 0 && other->serial < self->serial) return true;
             if (!self->inputs.trigger && !other->inputs.trigger) return true;
             if (!impl->owner.layersCollide(self->layer, other->layer)) return true;
             if (impl->overlaps(*self, *other)) impl->found.push_back(makePair(*self, *other));
