@@ -257,17 +257,27 @@ b2AABB around(const glm::vec2& c, float r) {
 
 }  // namespace
 
-std::vector<Collider*> PhysicsWorld::overlapCircleAll(const glm::vec2& center, float radius, unsigned mask,
-                                                      bool includeTriggers) const {
-    impl_->flush();
+namespace {
+
+// The colliders touching a circle: every one (all) or the best one.
+auto circleQuery(const PhysicsWorld::Impl& impl, const glm::vec2& center, float radius, unsigned mask,
+                 bool includeTriggers, bool all) {
     b2CircleShape circle;
     circle.m_p = {center.x, center.y};
     circle.m_radius = std::max(radius, 0.0f);
     b2Transform identity;
     identity.SetIdentity();
-    auto g = gather(*impl_, around(center, circle.m_radius), mask, includeTriggers, true, [&](b2Fixture* f) {
+    return gather(impl, around(center, circle.m_radius), mask, includeTriggers, all, [circle, identity](b2Fixture* f) {
         return b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
     });
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapCircleAll(const glm::vec2& center, float radius, unsigned mask,
+                                                      bool includeTriggers) const {
+    impl_->flush();
+    auto g = circleQuery(*impl_, center, radius, mask, includeTriggers, true);
     std::sort(g.hits.begin(), g.hits.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
     g.hits.erase(std::unique(g.hits.begin(), g.hits.end()), g.hits.end());
     std::vector<Collider*> out;
@@ -279,14 +289,7 @@ std::vector<Collider*> PhysicsWorld::overlapCircleAll(const glm::vec2& center, f
 Collider* PhysicsWorld::overlapCircle(const glm::vec2& center, float radius, unsigned mask,
                                       bool includeTriggers) const {
     impl_->flush();
-    b2CircleShape circle;
-    circle.m_p = {center.x, center.y};
-    circle.m_radius = std::max(radius, 0.0f);
-    b2Transform identity;
-    identity.SetIdentity();
-    auto g = gather(*impl_, around(center, circle.m_radius), mask, includeTriggers, false, [&](b2Fixture* f) {
-        return b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
-    });
+    auto g = circleQuery(*impl_, center, radius, mask, includeTriggers, false);
     return g.best ? g.best->collider : nullptr;
 }
 
