@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ namespace pustosh {
 namespace {
 
 constexpr float kFrame = 0.02f;
-constexpr int kFrames = 3000;
+// BATTLE_FRAMES=N shortens the run (for profiling the fight alone).
+const int kFrames = std::getenv("BATTLE_FRAMES") ? std::max(1, std::atoi(std::getenv("BATTLE_FRAMES"))) : 3000;
 constexpr float kSpacing = 2.5f;  // strip length per fighter
 constexpr float kHeight = 1.05f;  // the characters' origin above the ground
 

@@ -199,9 +199,9 @@ def soldier(row, common, rig):
             gun_object(gun, row, bullet),
             {"name": "Sides", "components": [{"type": "HoldWorldRotation"}], "children": [
                 {"name": "Levo", "position": [-8, 1.3]}, {"name": "Pravo", "position": [8, 1.3]}]},
-            {"name": "Check", "tag": row["check"], "layer": "NPC", "components": [
+            {"name": "Check", "tag": row["check"], "layer": "Check", "components": [
                 {"type": "CircleCollider2D", "isTrigger": True, "radius": common["checkRadius"], "offset": [0, 1]}]},
-            {"name": "Sight", "layer": "NPC", "components": [
+            {"name": "Sight", "layer": "Sight", "components": [
                 {"type": row["shooter"], "gun": "Soldier/Gun"},
                 {"type": "CircleCollider2D", "isTrigger": True, "radius": common["sightRadius"], "offset": [0, 1]}]},
             {"name": "DropGun", "position": [-0.6, 0.2]},
