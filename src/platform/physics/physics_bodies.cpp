@@ -135,13 +135,14 @@ void PhysicsWorld::Impl::markDirty(Collider& c) {
 }
 
 void PhysicsWorld::Impl::destroyFixtures(Proxy& x) {
+    const bool had = x.fixtureCount > 0;
     for (int i = 0; i < x.fixtureCount; ++i)
         if (x.body && x.body->body) x.body->body->DestroyFixture(x.fixtures[static_cast<size_t>(i)]);
     x.fixtures = {};
     x.fixtureCount = 0;
     x.built = false;
     x.collider->setFixture(nullptr);
-    if (x.body && x.body->rb) x.body->massDirty = true;
+    if (had && x.body && x.body->rb) x.body->massDirty = true;
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
@@ -158,6 +159,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     }
     x->pairIdx.clear();
 
+    dropLeaf(*x);
     destroyFixtures(*x);
     if (x->body && x->body != x->own.get()) {
         auto& list = x->body->proxies;
@@ -349,29 +351,20 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
     destroyFixtures(x);
     x.spec = spec;
     x.built = true;
-    b2Body* body = x.body->body;
-    b2FixtureDef def;
-    def.isSensor = x.inputs.trigger;
-    def.friction = x.inputs.friction;
-    def.restitution = x.inputs.bounciness;
-    def.density = x.inputs.trigger ? 0.0f : 1.0f;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&x);
-    auto add = [&](const b2Shape& shape) {
-        def.shape = &shape;
-        x.fixtures[static_cast<size_t>(x.fixtureCount++)] = body->CreateFixture(&def);
-    };
+    x.partCount = 0;
+    auto add = [&]() -> Part& { return x.parts[static_cast<size_t>(x.partCount++)]; };
     const float hx = std::max(spec.half.x, kMinHalf), hy = std::max(spec.half.y, kMinHalf);
     auto circle = [&](const b2Vec2& center, float r) {
-        b2CircleShape s;
-        s.m_p = center;
-        s.m_radius = r;
-        add(s);
+        Part& part = add();
+        part.round = true;
+        part.circle.m_p = center;
+        part.circle.m_radius = r;
     };
     switch (x.kind) {
         case ShapeKind::Box: {
-            b2PolygonShape s;
-            s.SetAsBox(hx, hy, spec.center, spec.angle);
-            add(s);
+            Part& part = add();
+            part.round = false;
+            part.polygon.SetAsBox(hx, hy, spec.center, spec.angle);
             break;
         }
         case ShapeKind::Circle: circle(spec.center, hx); break;
@@ -387,18 +380,35 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
             const b2Vec2 axis = rotate(horiz ? b2Vec2(straight, 0.0f) : b2Vec2(0.0f, straight), spec.angle);
             circle(spec.center + axis, r);
             circle(spec.center - axis, r);
-            b2PolygonShape box;
-            box.SetAsBox(horiz ? straight : r, horiz ? r : straight, spec.center, spec.angle);
-            add(box);
+            Part& part = add();
+            part.round = false;
+            part.polygon.SetAsBox(horiz ? straight : r, horiz ? r : straight, spec.center, spec.angle);
             break;
         }
     }
-    x.collider->setFixture(x.fixtures[0]);
-    if (x.body->rb) x.body->massDirty = true;
+    // Solid colliders take part in Box2D's simulation; trigger areas live in the trigger tree only.
+    if (!x.inputs.trigger) {
+        b2FixtureDef def;
+        def.friction = x.inputs.friction;
+        def.restitution = x.inputs.bounciness;
+        def.density = 1.0f;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&x);
+        for (int i = 0; i < x.partCount; ++i) {
+            def.shape = &x.parts[static_cast<size_t>(i)].shape();
+            x.fixtures[static_cast<size_t>(x.fixtureCount++)] = x.body->body->CreateFixture(&def);
+        }
+        x.collider->setFixture(x.fixtures[0]);
+        if (x.body->rb) x.body->massDirty = true;
+    }
+    const bool filterChanged = x.leaf >= 0 && (x.body != x.candidateBody || x.inputs.trigger != x.candidateTrigger);
+    fitLeaf(x);
+    if (filterChanged) resetCandidates(x);
+    x.changedAt = pairStep + 1;  // tested afresh in the next pair search
 }
 
 void PhysicsWorld::Impl::refilter(Proxy& x) {
     for (int i = 0; i < x.fixtureCount; ++i) x.fixtures[static_cast<size_t>(i)]->Refilter();
+    if (x.leaf >= 0) resetCandidates(x);
 }
 
 // --- bodies around the step ----------------------------------------------------------------

@@ -65,6 +65,15 @@ bool nearlySame(const ShapeSpec& a, const ShapeSpec& b);
 
 struct Proxy;
 
+// One convex piece of a collider's shape in its body's frame (a capsule has three). Trigger
+// colliders keep their shape here only; solid ones also have it as a Box2D fixture.
+struct Part {
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    bool round = false;
+    const b2Shape& shape() const { return round ? static_cast<const b2Shape&>(circle) : polygon; }
+};
+
 struct Body {
     b2Body* body = nullptr;
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
@@ -89,7 +98,9 @@ struct Proxy {
     std::uint64_t reg = 0;     // registration number: a collider switched off and on gets a new one
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
     std::unique_ptr<Body> own;
-    std::array<b2Fixture*, 3> fixtures{};
+    std::array<Part, 3> parts{};
+    int partCount = 0;                 // 0 until built
+    std::array<b2Fixture*, 3> fixtures{};  // solid colliders only
     int fixtureCount = 0;
     ShapeInputs inputs;
     ShapeSpec spec;
@@ -98,9 +109,27 @@ struct Proxy {
     bool dirty = true;  // attachment to re-evaluate and shape to rebuild
     glm::mat4 lastWorld{0.0f};
     Pose lastBodyPose;
-    unsigned stamp = 0;  // pair search visit mark
     size_t index = 0;    // slot in Impl::proxies
     std::vector<std::uint32_t> pairIdx;  // its touching pairs: indices into Impl::pairs
+    // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, the pair
+    // search in which its shape or placement last changed, and its candidate pairs.
+    int leaf = -1;
+    int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
+    bool leafMoved = false;  // reinserted since the last pair search
+    b2Transform leafXf{};
+    unsigned changedAt = 0;
+    Body* candidateBody = nullptr;  // the body and trigger flag its candidates were filtered with
+    bool candidateTrigger = false;
+    std::vector<std::uint32_t> candIdx;
+};
+
+// Two colliders whose fat bounds overlap and that may touch: tested exactly while either moves.
+struct Candidate {
+    Proxy* a = nullptr;
+    Proxy* b = nullptr;
+    bool touching = false;
+    bool fresh = true;
+    bool live = false;
 };
 
 struct Pair {
@@ -153,9 +182,16 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Body>> bodies;  // rigidbodies
     std::vector<physics_detail::Pair> pairs;    // touching trigger pairs, sorted by key
     std::vector<physics_detail::Pair> found;
+    // Every built collider has a leaf in the tree of its layer (trigger pairs and queries look
+    // only into the trees of the layers they meet); layers outside 0..31 share the last tree.
+    static constexpr int kOddLayers = 32;
+    std::array<std::unique_ptr<b2DynamicTree>, 33> trees;
+    std::vector<Proxy*> movedLeaves;
+    std::vector<physics_detail::Candidate> candidates;
+    std::vector<std::uint32_t> freeCandidates;
+    unsigned pairStep = 0;  // pair searches so far
     std::array<std::vector<physics_detail::Event>, 3> events;  // by EventKind
     std::uint64_t nextReg = 1;
-    unsigned stamp = 0;
     bool anyDirty = false;
     float stepLength = 0.02f;
 
@@ -179,6 +215,21 @@ struct PhysicsWorld::Impl {
     Body* nearestBody(const Collider& c) const;
 
     // --- triggers (physics_triggers.cpp) ---
+    void fitLeaf(Proxy& x);       // puts the collider's current bounds into the trigger tree
+    void dropLeaf(Proxy& x);      // takes it out, with its candidates
+    void resetCandidates(Proxy& x);  // its filter inputs changed: pair it afresh
+    void addCandidate(Proxy& a, Proxy& b);
+    bool fatOverlap(const Proxy& a, const Proxy& b) const;
+    void markMoved(Proxy& x);
+    // Calls f(tree) for the trees of the layers in `mask` that have leaves.
+    template <class F>
+    void forTrees(unsigned mask, F&& f) const {
+        for (int l = 0; l < 32; ++l)
+            if (((mask >> l) & 1u) && trees[static_cast<size_t>(l)]) f(*trees[static_cast<size_t>(l)]);
+        if (mask == kAllLayers && trees[kOddLayers]) f(*trees[kOddLayers]);
+    }
+    const b2DynamicTree& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
+    void dropCandidate(std::uint32_t k);
     void findPairs();
     void dispatchEvents();
     void deliver(physics_detail::EventKind kind, Collider& self, Collider& other, const physics_detail::Event& e);

@@ -1,10 +1,14 @@
-// Trigger areas. After each Box2D step the touching pairs are found afresh: every collider on a
-// rigidbody (of any type) looks up the broadphase around itself and tests exact overlap with
-// the candidates; a pair counts when at least one side is a trigger and the layers interact.
-// Box2D alone does not report kinematic or static bodies touching static colliders, which is
-// why the pairs are not taken from its contact list. Comparing with the previous step's pairs
-// gives enter (new), stay (continuing) and exit (ended) events, delivered after the step in
-// that order, each group in the order of the colliders' creation.
+// Trigger areas. Every built collider has a leaf in the world's own trigger broadphase (a
+// Box2D dynamic tree of fat bounds, apart from Box2D's world, which sees solid colliders only).
+// After each Box2D step the leaves of colliders that moved are refitted; a leaf that leaves its
+// fat bounds is paired with the leaves it now overlaps, and a pair that passes the filter (not
+// parts of one body, at least one side on a rigidbody, at least one a trigger, layers that
+// interact) becomes a candidate. Candidates are tested exactly while either side moves and
+// dropped when their fat bounds part, so the work per step follows what moved. Box2D alone does
+// not report kinematic or static bodies touching static colliders, which is why the pairs are
+// not taken from its contact list. Comparing with the previous step's pairs gives enter (new),
+// stay (continuing) and exit (ended) events, delivered after the step in that order, each group
+// in the order of the colliders' creation.
 #include <algorithm>
 
 #include <spdlog/spdlog.h>
@@ -18,18 +22,14 @@ using namespace physics_detail;
 
 namespace {
 
-b2AABB tightBounds(const b2Fixture* f) {
+b2AABB boundsOf(const b2Shape& shape, const b2Transform& xf) {
     b2AABB box;
-    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    shape.ComputeAABB(&box, xf, 0);
     return box;
 }
 
 // Exact overlap; circles against circles and boxes take the cheap manifold routines, the rest GJK.
-bool touching(const b2Fixture* fa, const b2Fixture* fb) {
-    const b2Shape* sa = fa->GetShape();
-    const b2Shape* sb = fb->GetShape();
-    const b2Transform& xa = fa->GetBody()->GetTransform();
-    const b2Transform& xb = fb->GetBody()->GetTransform();
+bool touching(const b2Shape* sa, const b2Transform& xa, const b2Shape* sb, const b2Transform& xb) {
     const auto ta = sa->GetType(), tb = sb->GetType();
     if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
         auto* ca = static_cast<const b2CircleShape*>(sa);
@@ -63,47 +63,177 @@ Pair makePair(Proxy& x, Proxy& y) {
 }  // namespace
 
 bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
-    for (int i = 0; i < a.fixtureCount; ++i) {
-        const b2Fixture* fa = a.fixtures[static_cast<size_t>(i)];
-        const b2AABB ba = tightBounds(fa);
-        for (int j = 0; j < b.fixtureCount; ++j) {
-            const b2Fixture* fb = b.fixtures[static_cast<size_t>(j)];
-            if (!b2TestOverlap(ba, tightBounds(fb))) continue;
-            if (touching(fa, fb)) return true;
+    if (!a.body || !b.body) return false;
+    const b2Transform& xa = a.body->body->GetTransform();
+    const b2Transform& xb = b.body->body->GetTransform();
+    for (int i = 0; i < a.partCount; ++i) {
+        const b2Shape& sa = a.parts[static_cast<size_t>(i)].shape();
+        const b2AABB ba = boundsOf(sa, xa);
+        for (int j = 0; j < b.partCount; ++j) {
+            const b2Shape& sb = b.parts[static_cast<size_t>(j)].shape();
+            if (!b2TestOverlap(ba, boundsOf(sb, xb))) continue;
+            if (touching(&sa, xa, &sb, xb)) return true;
         }
     }
     return false;
 }
 
+namespace {
+
+bool sameXf(const b2Transform& a, const b2Transform& b) {
+    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
+b2AABB proxyBounds(const Proxy& x, const b2Transform& xf) {
+    b2AABB box = boundsOf(x.parts[0].shape(), xf);
+    for (int i = 1; i < x.partCount; ++i) box.Combine(boundsOf(x.parts[static_cast<size_t>(i)].shape(), xf));
+    return box;
+}
+
+void eraseIndex(std::vector<std::uint32_t>& list, std::uint32_t k) {
+    for (auto& v : list)
+        if (v == k) {
+            v = list.back();
+            list.pop_back();
+            return;
+        }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::markMoved(Proxy& x) {
+    if (x.leafMoved) return;
+    x.leafMoved = true;
+    movedLeaves.push_back(&x);
+}
+
+void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
+    if (x.partCount == 0 || !x.body || !x.body->body) return;
+    const b2Transform& xf = x.body->body->GetTransform();
+    const b2AABB box = proxyBounds(x, xf);
+    const int home = x.layer >= 0 && x.layer < 32 ? x.layer : kOddLayers;
+    if (x.leaf >= 0 && x.leafTree != home) dropLeaf(x);  // a new layer: a leaf in another tree
+    if (x.leaf < 0) {
+        auto& tree = trees[static_cast<size_t>(home)];
+        if (!tree) tree = std::make_unique<b2DynamicTree>();
+        x.leaf = tree->CreateProxy(box, &x);
+        x.leafTree = home;
+        x.candidateBody = x.body;
+        x.candidateTrigger = x.inputs.trigger;
+        markMoved(x);
+    } else if (trees[static_cast<size_t>(home)]->MoveProxy(x.leaf, box, xf.p - x.leafXf.p)) {
+        markMoved(x);
+    }
+    x.leafXf = xf;
+}
+
+void PhysicsWorld::Impl::dropLeaf(Proxy& x) {
+    while (!x.candIdx.empty()) dropCandidate(x.candIdx.back());
+    if (x.leafMoved) {
+        std::replace(movedLeaves.begin(), movedLeaves.end(), &x, static_cast<Proxy*>(nullptr));
+        x.leafMoved = false;
+    }
+    if (x.leaf >= 0) trees[static_cast<size_t>(x.leafTree)]->DestroyProxy(x.leaf);
+    x.leaf = -1;
+    x.leafTree = -1;
+}
+
+void PhysicsWorld::Impl::resetCandidates(Proxy& x) {
+    while (!x.candIdx.empty()) dropCandidate(x.candIdx.back());
+    x.candidateBody = x.body;
+    x.candidateTrigger = x.inputs.trigger;
+    if (x.leaf >= 0) markMoved(x);
+}
+
+bool PhysicsWorld::Impl::fatOverlap(const Proxy& a, const Proxy& b) const {
+    return b2TestOverlap(treeOf(a).GetFatAABB(a.leaf), treeOf(b).GetFatAABB(b.leaf));
+}
+
+void PhysicsWorld::Impl::addCandidate(Proxy& a, Proxy& b) {
+    if (a.body == b.body || !a.body || !b.body) return;  // parts of one body never touch
+    if (!a.body->rb && !b.body->rb) return;              // nor two colliders without a rigidbody
+    if (!a.inputs.trigger && !b.inputs.trigger) return;
+    if (!owner.layersCollide(a.layer, b.layer)) return;
+    const Proxy& shorter = a.candIdx.size() <= b.candIdx.size() ? a : b;
+    const Proxy* partner = &shorter == &a ? &b : &a;
+    for (std::uint32_t k : shorter.candIdx) {
+        const Candidate& c = candidates[k];
+        if (c.a == partner || c.b == partner) return;  // already a candidate
+    }
+    std::uint32_t k;
+    if (!freeCandidates.empty()) {
+        k = freeCandidates.back();
+        freeCandidates.pop_back();
+    } else {
+        k = static_cast<std::uint32_t>(candidates.size());
+        candidates.emplace_back();
+    }
+    candidates[k] = Candidate{&a, &b, false, true, true};
+    a.candIdx.push_back(k);
+    b.candIdx.push_back(k);
+}
+
+void PhysicsWorld::Impl::dropCandidate(std::uint32_t k) {
+    Candidate& c = candidates[k];
+    eraseIndex(c.a->candIdx, k);
+    eraseIndex(c.b->candIdx, k);
+    c = Candidate{};
+    freeCandidates.push_back(k);
+}
+
 void PhysicsWorld::Impl::findPairs() {
-    found.clear();
-    struct Search : b2QueryCallback {
+    ++pairStep;
+    // Refit the leaves of colliders whose bodies moved in the step.
+    for (auto& xp : proxies) {
+        Proxy& x = *xp;
+        if (x.leaf < 0 || !x.body || !x.body->body) continue;
+        const b2Transform& xf = x.body->body->GetTransform();
+        if (sameXf(xf, x.leafXf)) continue;
+        fitLeaf(x);
+        x.changedAt = pairStep;
+    }
+    // Leaves that were reinserted meet the leaves of the layers they interact with; of two
+    // reinserted leaves the older collider reports the pair.
+    struct NewPairs {
         Impl* impl;
+        const b2DynamicTree* tree;
         Proxy* self;
-        bool ReportFixture(b2Fixture* f) override {
-            Proxy* other = proxyOf(f);
-            if (!other || other->stamp == impl->stamp) return true;
-            other->stamp = impl->stamp;
-            if (other->body == self->body) return true;  // parts of one body never touch
-            // Two colliders on rigidbodies both search: the pair is taken from the older one only.
-            if (other->body->rb && other->fixtureCount > 0 && other->serial < self->serial) return true;
-            if (!self->inputs.trigger && !other->inputs.trigger) return true;
-            if (!impl->owner.layersCollide(self->layer, other->layer)) return true;
-            if (impl->overlaps(*self, *other)) impl->found.push_back(makePair(*self, *other));
+        bool QueryCallback(int32 leaf) {
+            Proxy* other = static_cast<Proxy*>(tree->GetUserData(leaf));
+            if (other == self || (other->leafMoved && other->serial < self->serial)) return true;
+            impl->addCandidate(*self, *other);
             return true;
         }
-    } search;
-    search.impl = this;
-    for (auto& body : bodies)
-        for (Proxy* x : body->proxies) {
-            if (x->fixtureCount == 0) continue;
-            x->stamp = ++stamp;
-            search.self = x;
-            for (int i = 0; i < x->fixtureCount; ++i) world.QueryAABB(&search, tightBounds(x->fixtures[static_cast<size_t>(i)]));
+    } newPairs{this, nullptr, nullptr};
+    for (size_t i = 0; i < movedLeaves.size(); ++i) {
+        Proxy* x = movedLeaves[i];
+        if (!x) continue;
+        newPairs.self = x;
+        const b2AABB fat = treeOf(*x).GetFatAABB(x->leaf);
+        forTrees(owner.collisionMask(x->layer), [&](const b2DynamicTree& tree) {
+            newPairs.tree = &tree;
+            tree.Query(&newPairs, fat);
+        });
+    }
+    for (Proxy* x : movedLeaves)
+        if (x) x->leafMoved = false;
+    movedLeaves.clear();
+
+    found.clear();
+    for (std::uint32_t k = 0; k < candidates.size(); ++k) {
+        Candidate& c = candidates[k];
+        if (!c.live) continue;
+        if (!fatOverlap(*c.a, *c.b)) {
+            dropCandidate(k);
+            continue;
         }
+        if (c.fresh || c.a->changedAt == pairStep || c.b->changedAt == pairStep) {
+            c.fresh = false;
+            c.touching = overlaps(*c.a, *c.b);
+        }
+        if (c.touching) found.push_back(makePair(*c.a, *c.b));
+    }
     std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end(), [](const Pair& p, const Pair& q) { return p.sameKey(q); }),
-                found.end());
 }
 
 void PhysicsWorld::Impl::dispatchEvents() {

@@ -215,23 +215,27 @@ bool PhysicsWorld::Impl::passes(const Proxy& x, unsigned mask, bool includeTrigg
 
 namespace {
 
-// Collects the colliders whose fixtures pass `test`, keeping the lowest serial or all of them.
+// Collects the colliders with a part that passes `test`, keeping the lowest serial or all of them.
 template <class Test>
-struct Gather : b2QueryCallback {
+struct Gather {
     Gather(const PhysicsWorld::Impl& i, unsigned m, bool t, bool a, Test fn)
         : impl(&i), mask(m), triggers(t), test(std::move(fn)), all(a) {}
     const PhysicsWorld::Impl* impl;
+    const b2DynamicTree* tree = nullptr;
     unsigned mask;
     bool triggers;
     Test test;
     bool all;
     std::vector<Proxy*> hits;
     Proxy* best = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-        Proxy* x = proxyOf(f);
-        if (!x || !impl->passes(*x, mask, triggers)) return true;
+    bool QueryCallback(int32 leaf) {
+        Proxy* x = static_cast<Proxy*>(tree->GetUserData(leaf));
+        if (!x || !x->body || !impl->passes(*x, mask, triggers)) return true;
         if (!all && best && best->serial < x->serial) return true;
-        if (!test(f)) return true;
+        const b2Transform& xf = x->body->body->GetTransform();
+        bool hit = false;
+        for (int i = 0; i < x->partCount && !hit; ++i) hit = test(x->parts[static_cast<size_t>(i)].shape(), xf);
+        if (!hit) return true;
         if (all)
             hits.push_back(x);
         else
@@ -244,7 +248,10 @@ template <class Test>
 Gather<Test> gather(const PhysicsWorld::Impl& impl, const b2AABB& box, unsigned mask, bool triggers, bool all,
                     Test test) {
     Gather<Test> g(impl, mask, triggers, all, std::move(test));
-    impl.world.QueryAABB(&g, box);
+    impl.forTrees(mask, [&](const b2DynamicTree& tree) {
+        g.tree = &tree;
+        tree.Query(&g, box);
+    });
     return g;
 }
 
@@ -267,9 +274,10 @@ auto circleQuery(const PhysicsWorld::Impl& impl, const glm::vec2& center, float 
     circle.m_radius = std::max(radius, 0.0f);
     b2Transform identity;
     identity.SetIdentity();
-    return gather(impl, around(center, circle.m_radius), mask, includeTriggers, all, [circle, identity](b2Fixture* f) {
-        return b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
-    });
+    return gather(impl, around(center, circle.m_radius), mask, includeTriggers, all,
+                  [circle, identity](const b2Shape& shape, const b2Transform& xf) {
+                      return b2TestOverlap(&circle, 0, &shape, 0, identity, xf);
+                  });
 }
 
 }  // namespace
@@ -297,7 +305,7 @@ Collider* PhysicsWorld::overlapPoint(const glm::vec2& point, unsigned mask, bool
     impl_->flush();
     const b2Vec2 p{point.x, point.y};
     auto g = gather(*impl_, around(point, 0.0f), mask, includeTriggers, false,
-                    [&](b2Fixture* f) { return f->TestPoint(p); });
+                    [&](const b2Shape& shape, const b2Transform& xf) { return shape.TestPoint(xf, p); });
     return g.best ? g.best->collider : nullptr;
 }
 
@@ -308,31 +316,44 @@ RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direc
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(distance > 0.0f) || !std::isfinite(distance)) return hit;
     const glm::vec2 dir = direction / len;
-    struct Ray : b2RayCastCallback {
+    struct Ray {
         const Impl* impl;
+        const b2DynamicTree* tree = nullptr;
         unsigned mask;
         bool triggers;
         Proxy* best = nullptr;
         float fraction = 2.0f;
         b2Vec2 point, normal;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float t) override {
-            Proxy* x = proxyOf(f);
-            if (!x || !impl->passes(*x, mask, triggers)) return -1.0f;
-            if (t < fraction || (t == fraction && best && x->serial < best->serial)) {
-                best = x;
-                fraction = t;
-                point = p;
-                normal = n;
+        float RayCastCallback(const b2RayCastInput& input, int32 leaf) {
+            Proxy* x = static_cast<Proxy*>(tree->GetUserData(leaf));
+            if (!x || !x->body || !impl->passes(*x, mask, triggers)) return input.maxFraction;
+            const b2Transform& xf = x->body->body->GetTransform();
+            for (int i = 0; i < x->partCount; ++i) {
+                b2RayCastOutput out;
+                if (!x->parts[static_cast<size_t>(i)].shape().RayCast(&out, input, xf, 0)) continue;
+                const float t = out.fraction;
+                if (t < fraction || (t == fraction && best && x->serial < best->serial)) {
+                    best = x;
+                    fraction = t;
+                    point = (1.0f - t) * input.p1 + t * input.p2;
+                    normal = out.normal;
+                }
             }
-            return t;
+            return best ? std::min(fraction, input.maxFraction) : input.maxFraction;
         }
     } ray;
     ray.impl = impl_.get();
     ray.mask = mask;
     ray.triggers = includeTriggers;
-    const b2Vec2 a{origin.x, origin.y};
-    const b2Vec2 b{origin.x + dir.x * distance, origin.y + dir.y * distance};
-    impl_->world.RayCast(&ray, a, b);
+    b2RayCastInput input;
+    input.p1 = {origin.x, origin.y};
+    input.p2 = {origin.x + dir.x * distance, origin.y + dir.y * distance};
+    input.maxFraction = 1.0f;
+    impl_->forTrees(mask, [&](const b2DynamicTree& tree) {
+        ray.tree = &tree;
+        input.maxFraction = std::min(1.0f, ray.fraction);
+        tree.RayCast(&ray, input);
+    });
     if (!ray.best) return hit;
     hit.collider = ray.best->collider;
     hit.point = {ray.point.x, ray.point.y};
