@@ -178,6 +178,53 @@ TEST_F(PhysicsTest, PairRule) {
     }
 }
 
+// Pairs are kept between steps and tested again only when a side moves; a change to what decides
+// whether two colliders may pair at all (a layer, the layer table, the trigger flag, the rigidbody)
+// must still end or start the pair while both stand still, and a pair of still colliders keeps
+// reporting stay every step.
+TEST_F(PhysicsTest, StillPairsFollowLayerTriggerAndBodyChanges) {
+    GameObject& zone = make({.name = "zone", .tag = "Zone", .size = {2, 2}, .trigger = true, .layer = layer("Player")});
+    GameObject& m = make({.name = "mover", .tag = "Mover", .pos = {0.5f, 0}, .size = {0.5f, 0},
+                          .body = BodyType::Kinematic, .shape = Shape::Circle, .layer = layer("Player")});
+    auto stepAndCount = [&](const char* entry) {
+        gEvents.clear();
+        frames(1);
+        return count(entry);
+    };
+    frames(1);
+    EXPECT_EQ(stepAndCount("zone.stay(mover:Mover)"), 1);
+    EXPECT_EQ(stepAndCount("zone.stay(mover:Mover)"), 1);
+
+    const struct {
+        const char* what;
+        std::function<void()> off, on;
+    } changes[] = {
+        {"the mover's layer", [&] { m.setLayer(layer("Projectile")); }, [&] { m.setLayer(layer("Player")); }},
+        {"the layer table", [&] { physics().setLayersCollide(layer("Player"), layer("Player"), false); },
+         [&] { physics().setLayersCollide(layer("Player"), layer("Player"), true); }},
+        {"the zone's trigger flag (two solids)", [&] { zone.getComponent<BoxCollider2D>()->isTrigger = false; },
+         [&] { zone.getComponent<BoxCollider2D>()->isTrigger = true; }},
+        {"the mover's rigidbody", [&] { m.getComponent<Rigidbody2D>()->setEnabled(false); },
+         [&] { m.getComponent<Rigidbody2D>()->setEnabled(true); }},
+    };
+    physics().setLayersCollide(layer("Player"), layer("Projectile"), false);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.off();
+        EXPECT_EQ(stepAndCount("zone.exit(mover:Mover)"), 1);
+        EXPECT_EQ(stepAndCount("zone.stay(mover:Mover)"), 0);
+        EXPECT_TRUE(gEvents.empty());
+        c.on();
+        EXPECT_EQ(stepAndCount("zone.enter(mover:Mover)"), 1);
+        EXPECT_EQ(stepAndCount("zone.stay(mover:Mover)"), 1);
+    }
+    // Moved away and back while the other side stands still.
+    m.transform().setPosition({5, 0, 0});
+    EXPECT_EQ(stepAndCount("zone.exit(mover:Mover)"), 1);
+    m.transform().setPosition({-0.5f, 0.5f, 0});
+    EXPECT_EQ(stepAndCount("zone.enter(mover:Mover)"), 1);
+}
+
 // Switching a collider off in any way delivers the exit at once to the other side (and to its
 // own object while that is still active); switched on again it enters at the next step.
 TEST_F(PhysicsTest, ExitWhenAColliderLeavesTheWorld) {

@@ -187,6 +187,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
 void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     if (rb.body()) return;
     auto b = std::make_unique<Body>();
+    b->id = nextBodyId++;
     b->rb = &rb;
     b->object = &rb.gameObject();
     b->synced = poseOf(rb.transform());
@@ -283,6 +284,7 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
         } else {
             if (!x.own) {
                 x.own = std::make_unique<Body>();
+                x.own->id = nextBodyId++;
                 x.own->object = &x.collider->gameObject();
                 x.own->synced = poseOf(x.collider->transform());
                 b2BodyDef def;
@@ -400,7 +402,7 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
         x.collider->setFixture(x.fixtures[0]);
         if (x.body->rb) x.body->massDirty = true;
     }
-    const bool filterChanged = x.leaf >= 0 && (x.body != x.candidateBody || x.inputs.trigger != x.candidateTrigger);
+    const bool filterChanged = x.leaf >= 0 && (x.body->id != x.candidateBody || x.inputs.trigger != x.candidateTrigger);
     fitLeaf(x);
     if (filterChanged) resetCandidates(x);
     x.changedAt = pairStep + 1;  // tested afresh in the next pair search

@@ -89,6 +89,7 @@ struct Body {
     b2Vec2 savedVelocity{0.0f, 0.0f};
     std::vector<Proxy*> proxies;  // attached colliders in attach order
     size_t index = 0;             // slot in Impl::bodies (rigidbodies only)
+    std::uint64_t id = 0;         // never reused, unlike the address
 };
 
 struct Proxy {
@@ -118,7 +119,7 @@ struct Proxy {
     bool leafMoved = false;  // reinserted since the last pair search
     b2Transform leafXf{};
     unsigned changedAt = 0;
-    Body* candidateBody = nullptr;  // the body and trigger flag its candidates were filtered with
+    std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
     bool candidateTrigger = false;
     std::vector<std::uint32_t> candIdx;
 };
@@ -192,6 +193,7 @@ struct PhysicsWorld::Impl {
     unsigned pairStep = 0;  // pair searches so far
     std::array<std::vector<physics_detail::Event>, 3> events;  // by EventKind
     std::uint64_t nextReg = 1;
+    std::uint64_t nextBodyId = 1;
     bool anyDirty = false;
     float stepLength = 0.02f;
 

@@ -118,7 +118,7 @@ void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
         if (!tree) tree = std::make_unique<b2DynamicTree>();
         x.leaf = tree->CreateProxy(box, &x);
         x.leafTree = home;
-        x.candidateBody = x.body;
+        x.candidateBody = x.body->id;
         x.candidateTrigger = x.inputs.trigger;
         markMoved(x);
     } else if (trees[static_cast<size_t>(home)]->MoveProxy(x.leaf, box, xf.p - x.leafXf.p)) {
@@ -140,7 +140,7 @@ void PhysicsWorld::Impl::dropLeaf(Proxy& x) {
 
 void PhysicsWorld::Impl::resetCandidates(Proxy& x) {
     while (!x.candIdx.empty()) dropCandidate(x.candIdx.back());
-    x.candidateBody = x.body;
+    x.candidateBody = x.body ? x.body->id : 0;
     x.candidateTrigger = x.inputs.trigger;
     if (x.leaf >= 0) markMoved(x);
 }
