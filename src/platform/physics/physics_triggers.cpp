@@ -290,9 +290,13 @@ void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other
         const Collider* b = e.b.get();
         return a->proxy() && b->proxy() && a->proxy()->reg == e.regA && b->proxy()->reg == e.regB;
     };
+    const unsigned char missing = kind == EventKind::Enter  ? Component::kNoEnter
+                                  : kind == EventKind::Stay ? Component::kNoStay
+                                                            : Component::kNoExit;
     for (size_t i = 0; i < o.components().size(); ++i) {
-        if (!valid()) return;
         Component* c = o.components()[i].get();
+        if (c->missingTriggerHooks() & missing) continue;
+        if (!valid()) return;
         if (!c->isActiveAndEnabled()) continue;
         try {
             switch (kind) {

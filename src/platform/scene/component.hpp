@@ -51,10 +51,24 @@ public:
     virtual void update(float dt) { (void)dt; }
     // Once per fixed physics step (0.02 s of game time), before the physics step.
     virtual void fixedUpdate() {}
-    // Trigger contacts of this object's colliders, after the physics step.
-    virtual void onTriggerEnter(Collider& other) { (void)other; }
-    virtual void onTriggerStay(Collider& other) { (void)other; }
-    virtual void onTriggerExit(Collider& other) { (void)other; }
+    // Trigger contacts of this object's colliders, after the physics step. The versions here
+    // do nothing and note that this component has no such handler, so the physics world stops
+    // calling it for that kind of contact (an override must not call them).
+    virtual void onTriggerEnter(Collider& other) {
+        (void)other;
+        noTriggerHooks_ |= kNoEnter;
+    }
+    virtual void onTriggerStay(Collider& other) {
+        (void)other;
+        noTriggerHooks_ |= kNoStay;
+    }
+    virtual void onTriggerExit(Collider& other) {
+        (void)other;
+        noTriggerHooks_ |= kNoExit;
+    }
+    // Bits of the trigger handlers found to be missing (kNoEnter, kNoStay, kNoExit).
+    static constexpr unsigned char kNoEnter = 1, kNoStay = 2, kNoExit = 4;
+    unsigned char missingTriggerHooks() const { return noTriggerHooks_; }
     // Each time the component stops being active and enabled (also before removal).
     virtual void onDisable() {}
     // Once, when the object or component is removed.
@@ -71,6 +85,7 @@ private:
     bool live_ = false;  // onEnable has run and onDisable has not
     bool removed_ = false;
     bool startQueued_ = false;
+    unsigned char noTriggerHooks_ = 0;
     size_t slot_ = 0;  // index in the scene's update list
 };
 
