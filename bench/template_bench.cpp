@@ -1,0 +1,77 @@
+// Cost of instantiating a loaded template into a headless scene and removing it again: the
+// projectile every shot fires, the muzzle flash it leaves and a whole soldier. Each iteration
+// instantiates one copy at a point, brings it to life, removes it and flushes the removal.
+// Reports the heap allocations per iteration (counted on this thread) beside the time.
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/app/engine.hpp"
+#include "platform/reflect/registry.hpp"
+#include "platform/scene/loader.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/template.hpp"
+
+namespace {
+thread_local std::uint64_t tAllocations = 0;
+}  // namespace
+
+// Counting allocator for the whole bench binary: one thread-local increment per allocation.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    ++tAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    ++tAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace pustosh {
+namespace {
+
+constexpr const char* kTemplates[] = {"weapons/bullet545", "weapons/muzzle_flash", "npc/soldier_bandit"};
+
+void BM_InstantiateTemplate(benchmark::State& state) {
+    const char* name = kTemplates[state.range(0)];
+    state.SetLabel(name);
+    reflect::Registry::instance().resetStatics();
+    Engine engine({defaultDataDir(), 1, true});
+    engine.data().loadManifest();
+    Scene& s = engine.newScene("bench");
+    const auto t = engine.data().templ(name);
+    float x = 0.0f;
+    // One copy first, so caches the components fill on first use are warm.
+    s.destroy(s.instantiate(*t, {x, 1.0f, 0.0f}, glm::quat(1, 0, 0, 0)));
+    s.flushRemovals();
+    s.runStarts();
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = tAllocations;
+        GameObject* o = s.instantiate(*t, {x, 1.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+        benchmark::DoNotOptimize(o);
+        s.destroy(o);
+        s.flushRemovals();
+        // Clears the start queue of the removed copy's components.
+        s.runStarts();
+        allocations += tAllocations - before;
+        x += 0.5f;
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["objects_left"] = static_cast<double>(s.objectCount());
+}
+BENCHMARK(BM_InstantiateTemplate)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pustosh
