@@ -423,7 +423,10 @@ void PhysicsWorld::Impl::applySettings(Body& b) {
         body->SetType(toB2(b.type));
         b.massDirty = true;
     }
-    if (rb.gravityScale != b.gravityScale) body->SetGravityScale(b.gravityScale = rb.gravityScale);
+    if (rb.gravityScale != b.gravityScale) {
+        body->SetGravityScale(b.gravityScale = rb.gravityScale);
+        body->SetAwake(true);
+    }
     if (rb.linearDrag != b.drag) body->SetLinearDamping(b.drag = rb.linearDrag);
     if (rb.freezeRotation != b.freeze) {
         body->SetFixedRotation(b.freeze = rb.freezeRotation);
@@ -454,9 +457,22 @@ void PhysicsWorld::Impl::pushPose(Body& b) {
     const Pose pose = poseOf(b.object->transform());
     if (!(pose == b.synced)) {
         b.body->SetTransform(pose.p, pose.angle);
-        b.body->SetAwake(true);
+        // A body without solid shapes has no contacts to find: it need not wake for a move.
+        if (b.body->GetFixtureList()) b.body->SetAwake(true);
         b.synced = pose;
     }
+}
+
+void PhysicsWorld::Impl::settle(Body& b) {
+    // A body with only trigger areas that nothing moves (no velocity, no gravity acting on it)
+    // would be stepped by Box2D for nothing, as an island of its own: let it sleep. A velocity,
+    // a new body type or a gravity scale wakes it again.
+    b2Body* body = b.body;
+    if (!body->IsAwake() || body->GetFixtureList()) return;
+    if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f) return;
+    const b2Vec2 v = body->GetLinearVelocity();
+    if (v.x != 0.0f || v.y != 0.0f || body->GetAngularVelocity() != 0.0f) return;
+    body->SetAwake(false);
 }
 
 void PhysicsWorld::Impl::readBack(Body& b) {

@@ -213,6 +213,7 @@ struct PhysicsWorld::Impl {
     void applyMass(Body& b);
     void pushPose(Body& b);
     void readBack(Body& b);
+    void settle(Body& b);
     void refilter(Proxy& x);
     Body* nearestBody(const Collider& c) const;
 

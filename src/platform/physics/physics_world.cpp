@@ -201,6 +201,7 @@ void PhysicsWorld::step(float h) {
             b->moving = false;
         }
         m.readBack(*b);
+        m.settle(*b);
     }
     m.findPairs();
     m.dispatchEvents();
