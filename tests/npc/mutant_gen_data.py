@@ -171,8 +171,8 @@ def template(key, k):
         {"type": "Rigidbody2D", "bodyType": "kinematic", "gravityScale": 0},
         dict({"type": hit_type, "isTrigger": True}, **hit),
     ]
-    if "headArea" in k:
-        body_components.append(dict({"type": "CircleCollider2D", "isTrigger": True}, **k["headArea"]))
+    if "legArea" in k:
+        body_components.append(dict({"type": "CircleCollider2D", "isTrigger": True}, **k["legArea"]))
     mutant = {"type": k["class"], "speed": k["speed"], "health": k["health"],
               "stoppingDistance": k["stoppingDistance"], "point": f"{name}/Home", "transpos": body_path,
               "sound": f"{body_path}/Sound", "kus": f"{body_path}/Kus", "osnova": name}
