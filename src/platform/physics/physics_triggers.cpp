@@ -121,8 +121,14 @@ void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
         x.candidateBody = x.body->id;
         x.candidateTrigger = x.inputs.trigger;
         markMoved(x);
-    } else if (trees[static_cast<size_t>(home)]->MoveProxy(x.leaf, box, xf.p - x.leafXf.p)) {
-        markMoved(x);
+    } else {
+        // A collider still moving inside its fat bounds keeps its leaf (Box2D's own test would
+        // reinsert anything that moves more than a few centimetres a step); a still one lets the
+        // tree shrink bounds it has stopped needing.
+        auto& tree = *trees[static_cast<size_t>(home)];
+        const b2Vec2 d = xf.p - x.leafXf.p;
+        const bool moving = d.x != 0.0f || d.y != 0.0f;
+        if (!(moving && tree.GetFatAABB(x.leaf).Contains(box)) && tree.MoveProxy(x.leaf, box, d)) markMoved(x);
     }
     x.leafXf = xf;
 }
