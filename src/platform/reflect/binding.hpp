@@ -27,4 +27,13 @@ struct Codec<OpBinding> {
     static void set(OpBinding& b, const json& j, RefContext& ctx);
 };
 
+template <>
+struct RefWalk<OpBinding> {
+    static constexpr bool kAny = true;
+    template <class F>
+    static void walk(OpBinding& b, F& f) {
+        f(b.object);
+    }
+};
+
 }  // namespace pustosh::reflect

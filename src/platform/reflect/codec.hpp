@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -198,6 +199,114 @@ struct Codec<std::vector<E>> {
         }
         v = std::move(out);
     }
+};
+
+// Walks the object and component references a value holds, always in the same order, calling
+// f(ref) for each Ref<U>. kAny is false for types that can hold none. A type whose codec resolves
+// object paths but that has no walk here is noticed by FieldInfo::prepare, which counts the
+// paths resolved, and such a field is read from data for every copy instead.
+template <class T, class = void>
+struct RefWalk {
+    static constexpr bool kAny = false;
+    template <class F>
+    static void walk(T&, F&) {}
+};
+
+template <class T>
+struct RefWalk<Ref<T>, std::enable_if_t<std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>>> {
+    static constexpr bool kAny = true;
+    template <class F>
+    static void walk(Ref<T>& r, F& f) {
+        f(r);
+    }
+};
+
+template <class E>
+struct RefWalk<std::vector<E>> {
+    static constexpr bool kAny = RefWalk<E>::kAny;
+    template <class F>
+    static void walk(std::vector<E>& v, F& f) {
+        if constexpr (kAny)
+            for (auto& e : v) RefWalk<E>::walk(e, f);
+    }
+};
+
+// The references of a kept field value, noted as positions in a template's creation order
+// (the object, and for a component reference the component's place on it), so a copy of the
+// value can be pointed at a new instance's own objects.
+class RefSlots {
+public:
+    // Notes every reference `value` holds and clears it there. False when one is not an indexed
+    // object, or when fewer were found than the codec resolved paths (the value hides some).
+    template <class M>
+    bool note(M& value, const ObjectIndex& index, int resolved) {
+        Noter n{index, slots_};
+        RefWalk<M>::walk(value, n);
+        return n.ok && n.found == resolved;
+    }
+    // Points the references of `value`, a copy of the noted value, at `objects`.
+    template <class M>
+    void relink(M& value, GameObject* const* objects) const {
+        Relinker r{slots_, objects};
+        RefWalk<M>::walk(value, r);
+    }
+    bool empty() const { return slots_.empty(); }
+
+private:
+    struct Slot {
+        int object;     // -1: a null reference
+        int component;  // -1: the object itself
+    };
+    std::vector<Slot> slots_;
+
+    struct Noter {
+        const ObjectIndex& index;
+        std::vector<Slot>& out;
+        bool ok = true;
+        int found = 0;
+        template <class U>
+        void operator()(Ref<U>& r) {
+            U* p = r.get();
+            r.reset();
+            if (!p) {
+                out.push_back({-1, -1});
+                return;
+            }
+            ++found;
+            if constexpr (std::is_same_v<U, GameObject>) {
+                const int i = index.indexOf(p);
+                ok = ok && i >= 0;
+                out.push_back({i, -1});
+            } else {
+                const GameObject& o = p->gameObject();
+                const int i = index.indexOf(&o);
+                int k = -1;
+                for (size_t c = 0; c < o.components().size(); ++c)
+                    if (o.components()[c].get() == static_cast<const Component*>(p)) k = static_cast<int>(c);
+                ok = ok && i >= 0 && k >= 0;
+                out.push_back({i, k});
+            }
+        }
+    };
+
+    struct Relinker {
+        const std::vector<Slot>& slots;
+        GameObject* const* objects;
+        size_t next = 0;
+        template <class U>
+        void operator()(Ref<U>& r) {
+            const Slot& s = slots[next++];
+            if (s.object < 0) {
+                r.reset();
+                return;
+            }
+            GameObject* o = objects[s.object];
+            if constexpr (std::is_same_v<U, GameObject>)
+                r = Ref<GameObject>(o);
+            else
+                r = Ref<U>(dynamic_cast<U*>(o->components()[static_cast<size_t>(s.component)].get()));
+        }
+    };
 };
 
 }  // namespace pustosh::reflect

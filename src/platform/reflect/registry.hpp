@@ -37,6 +37,24 @@ public:
     virtual std::shared_ptr<const Template> templ(std::string_view name) = 0;
 };
 
+// A field value read from data once and kept, so every further copy of a template gets it
+// without reading the data again.
+class PreparedValue {
+public:
+    virtual ~PreparedValue() = default;
+    // Sets the field of `c`. `objects` are the new copy's objects in the order the template
+    // creates them; references the value holds are pointed at these.
+    virtual void apply(Component& c, GameObject* const* objects) const = 0;
+};
+
+// Positions of a template's objects in the order it creates them, while its checked copy exists.
+class ObjectIndex {
+public:
+    virtual ~ObjectIndex() = default;
+    // -1 when the object is not one the template created.
+    virtual int indexOf(const GameObject* o) const = 0;
+};
+
 struct FieldInfo {
     std::string name;
     std::string type;  // "int", "float", "bool", "string", "vec3", "object", "component:Text", "list<int>"...
@@ -46,6 +64,11 @@ struct FieldInfo {
     std::string typeText() const { return typeName ? typeName() : type; }
     std::function<json(const Component&)> get;
     std::function<void(Component&, const json&, RefContext&)> set;  // throws DataError
+    // Sets the field from data exactly as `set` does, then hands back the value it set, with its
+    // object and component references noted against `index`. Null (the field still set) when
+    // the value cannot be kept: a reference it holds is not one of the indexed objects, or
+    // the value hides references from the noting. Not every field has one.
+    std::function<std::unique_ptr<PreparedValue>(Component&, const json&, RefContext&, const ObjectIndex&)> prepare;
 };
 
 struct OpInfo {

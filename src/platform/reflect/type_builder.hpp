@@ -20,6 +20,58 @@
 
 namespace pustosh::reflect {
 
+// Counts the object paths a codec resolves, so a kept value hiding references is noticed.
+class CountingRefs : public RefContext {
+public:
+    explicit CountingRefs(RefContext& inner) : inner_(inner) {}
+    int resolved() const { return resolved_; }
+    GameObject* object(std::string_view path) override {
+        GameObject* o = inner_.object(path);
+        if (o) ++resolved_;
+        return o;
+    }
+    std::shared_ptr<const Template> templ(std::string_view name) override { return inner_.templ(name); }
+
+private:
+    RefContext& inner_;
+    int resolved_ = 0;
+};
+
+// A member's value as data left it, copied into each new copy of a template.
+template <class T, class M>
+struct PreparedMember final : PreparedValue {
+    PreparedMember(M T::*m, const M& v) : member(m), value(v) {}
+    M T::*member;
+    M value;
+    RefSlots refs;
+    void apply(Component& c, GameObject* const* objects) const override {
+        M& dst = static_cast<T&>(c).*member;
+        dst = value;
+        if constexpr (RefWalk<M>::kAny) refs.relink(dst, objects);
+    }
+};
+
+// A value read from data once, handed to a property's setter for each new copy of a template.
+template <class T, class M>
+struct PreparedProperty final : PreparedValue {
+    PreparedProperty(std::function<void(T&, const M&)> s, M v) : set(std::move(s)), value(std::move(v)) {}
+    std::function<void(T&, const M&)> set;
+    M value;
+    RefSlots refs;
+    void apply(Component& c, GameObject* const* objects) const override {
+        if constexpr (RefWalk<M>::kAny && std::is_copy_constructible_v<M>) {
+            if (!refs.empty()) {
+                M linked = value;
+                refs.relink(linked, objects);
+                set(static_cast<T&>(c), linked);
+                return;
+            }
+        }
+        (void)objects;
+        set(static_cast<T&>(c), value);
+    }
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -35,6 +87,16 @@ public:
         f.set = [member](Component& c, const json& j, RefContext& ctx) {
             Codec<M>::set(static_cast<T&>(c).*member, j, ctx);
         };
+        if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>)
+            f.prepare = [member](Component& c, const json& j, RefContext& ctx,
+                                 const ObjectIndex& index) -> std::unique_ptr<PreparedValue> {
+                M& m = static_cast<T&>(c).*member;
+                CountingRefs counting(ctx);
+                Codec<M>::set(m, j, counting);
+                auto kept = std::make_unique<PreparedMember<T, M>>(member, m);
+                if (!kept->refs.note(kept->value, index, counting.resolved())) return nullptr;
+                return kept;
+            };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -52,6 +114,17 @@ public:
             Codec<M>::set(v, j, ctx);
             set(static_cast<T&>(c), v);
         };
+        if constexpr (std::is_move_constructible_v<M> && (!RefWalk<M>::kAny || std::is_copy_constructible_v<M>))
+            f.prepare = [set](Component& c, const json& j, RefContext& ctx,
+                              const ObjectIndex& index) -> std::unique_ptr<PreparedValue> {
+                M v{};
+                CountingRefs counting(ctx);
+                Codec<M>::set(v, j, counting);
+                set(static_cast<T&>(c), v);
+                auto kept = std::make_unique<PreparedProperty<T, M>>(set, std::move(v));
+                if (!kept->refs.note(kept->value, index, counting.resolved())) return nullptr;
+                return kept;
+            };
         info_.fields.push_back(std::move(f));
         return *this;
     }

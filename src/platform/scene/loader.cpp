@@ -1,8 +1,10 @@
 #include "platform/scene/loader.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include <spdlog/spdlog.h>
 
@@ -15,6 +17,56 @@ namespace pustosh {
 
 using nlohmann::json;
 using reflect::DataError;
+
+// The steps a template's checked build took, replayed for each new copy: the same objects,
+// components and field values in the same order, with nothing read from JSON and nothing
+// looked up by name. Objects are numbered in the order the build creates them (nested template
+// instances included); a component is named by its object and its place on it.
+class TemplatePlan {
+public:
+    enum class Op : std::uint8_t {
+        Create,        // object `object` named names[arg] under object `slot` (-1: the parent given)
+        Rename,        // a nested instance takes names[arg]
+        Tag,           // tag id `arg`
+        Layer,         // layer `arg`
+        Active,        // setActive(flag)
+        Position,      // local position vectors[arg]
+        Rotation,      // local rotation rotations[arg]
+        Scale,         // local scale vectors[arg]
+        AddComponent,  // a new component of types[arg]
+        Enable,        // setEnabled(flag) on component `slot`
+        Field,         // values[arg] set on component `slot`
+        DataField,     // dataFields[arg] read from data onto component `slot`
+    };
+    struct Step {
+        Op op;
+        bool flag;
+        int object;
+        int slot;
+        int arg;
+    };
+    // A field whose value could not be kept (its codec hides references): read from data for
+    // each copy, its paths starting at object `root`.
+    struct DataField {
+        const reflect::FieldInfo* field;
+        const json* value;
+        int root;
+        std::string where;  // the message prefix of the checked build
+    };
+
+    std::vector<Step> steps;
+    std::vector<std::string> names;
+    std::vector<glm::vec3> vectors;
+    std::vector<glm::quat> rotations;
+    std::vector<const reflect::TypeInfo*> types;
+    std::vector<std::unique_ptr<reflect::PreparedValue>> values;
+    std::vector<DataField> dataFields;
+    // Nested templates whose JSON the data fields point into.
+    std::vector<std::shared_ptr<const Template>> nested;
+    int objectCount = 0;
+
+    GameObject* instantiate(DataStore& store, Scene& scene, GameObject* parent) const;
+};
 
 namespace {
 
@@ -67,9 +119,106 @@ struct PendingOverride {
     std::string where;
 };
 
+// Writes down the steps of a template's checked build as it runs.
+class PlanRecorder final : public reflect::ObjectIndex {
+public:
+    using Op = TemplatePlan::Op;
+    explicit PlanRecorder(TemplatePlan& plan) : plan_(plan) {}
+
+    // False once a step named something the plan cannot number (an object made by a field's
+    // setter, say); the template is then built from its JSON for every copy.
+    bool complete() const { return complete_; }
+
+    int indexOf(const GameObject* o) const override {
+        auto it = index_.find(o);
+        return it == index_.end() ? -1 : it->second;
+    }
+
+    void create(GameObject& o, GameObject* parent) {
+        const int i = plan_.objectCount++;
+        index_.emplace(&o, i);
+        int p = -1;
+        if (parent && (p = indexOf(parent)) < 0) complete_ = false;
+        step(Op::Create, i, p, name(o.name));
+    }
+    void rename(GameObject& o) { step(Op::Rename, object(o), -1, name(o.name)); }
+    void tag(GameObject& o) { step(Op::Tag, object(o), -1, o.tagId()); }
+    void layer(GameObject& o) { step(Op::Layer, object(o), -1, o.layer()); }
+    void active(GameObject& o, bool on) { step(Op::Active, object(o), -1, 0, on); }
+    void position(GameObject& o, const glm::vec3& v) { step(Op::Position, object(o), -1, vector(v)); }
+    void scale(GameObject& o, const glm::vec3& v) { step(Op::Scale, object(o), -1, vector(v)); }
+    void rotation(GameObject& o, const glm::quat& q) {
+        plan_.rotations.push_back(q);
+        step(Op::Rotation, object(o), -1, static_cast<int>(plan_.rotations.size()) - 1);
+    }
+    void addComponent(GameObject& o, const reflect::TypeInfo* type) {
+        plan_.types.push_back(type);
+        step(Op::AddComponent, object(o), -1, static_cast<int>(plan_.types.size()) - 1);
+    }
+    void enable(Component& c, bool on) {
+        auto [o, k] = place(c);
+        step(Op::Enable, o, k, 0, on);
+    }
+    // Sets a field as the checked build does and keeps its value; false when the value could
+    // not be kept (the field is set all the same) and dataField() must note it.
+    bool field(Component& c, const reflect::FieldInfo& f, const json& value, reflect::RefContext& refs) {
+        if (!f.prepare) {
+            f.set(c, value, refs);
+            return false;
+        }
+        auto kept = f.prepare(c, value, refs, *this);
+        if (!kept) return false;
+        auto [o, k] = place(c);
+        plan_.values.push_back(std::move(kept));
+        step(Op::Field, o, k, static_cast<int>(plan_.values.size()) - 1);
+        return true;
+    }
+    void dataField(Component& c, const reflect::FieldInfo& f, const json& value, GameObject* root, std::string where) {
+        auto [o, k] = place(c);
+        const int r = indexOf(root);
+        if (r < 0) complete_ = false;
+        plan_.dataFields.push_back({&f, &value, r, std::move(where)});
+        step(Op::DataField, o, k, static_cast<int>(plan_.dataFields.size()) - 1);
+    }
+    void nested(std::shared_ptr<const Template> t) { plan_.nested.push_back(std::move(t)); }
+
+private:
+    TemplatePlan& plan_;
+    std::unordered_map<const GameObject*, int> index_;
+    bool complete_ = true;
+
+    void step(Op op, int object, int slot, int arg, bool flag = false) {
+        plan_.steps.push_back({op, flag, object, slot, arg});
+    }
+    int object(const GameObject& o) {
+        const int i = indexOf(&o);
+        if (i < 0) complete_ = false;
+        return i;
+    }
+    int name(const std::string& n) {
+        plan_.names.push_back(n);
+        return static_cast<int>(plan_.names.size()) - 1;
+    }
+    int vector(const glm::vec3& v) {
+        plan_.vectors.push_back(v);
+        return static_cast<int>(plan_.vectors.size()) - 1;
+    }
+    std::pair<int, int> place(const Component& c) {
+        const GameObject& o = c.gameObject();
+        for (size_t k = 0; k < o.components().size(); ++k)
+            if (o.components()[k].get() == &c) return {object(o), static_cast<int>(k)};
+        complete_ = false;
+        return {-1, -1};
+    }
+};
+
 class Builder {
 public:
-    Builder(DataStore& store, Scene& scene, std::string file) : store_(store), scene_(scene), file_(std::move(file)), refs_(store) {}
+    // `templ` is the template being built (null for a scene); `outer` the builder of the file
+    // that instances it. With a recorder the build is also written down as a plan.
+    Builder(DataStore& store, Scene& scene, std::string file, const Template* templ = nullptr,
+            const Builder* outer = nullptr, PlanRecorder* recorder = nullptr)
+        : store_(store), scene_(scene), file_(std::move(file)), refs_(store), templ_(templ), outer_(outer), rec_(recorder) {}
 
     GameObject* build(const json& j, GameObject* parent, const std::string& parentPath) {
         if (!j.is_object()) throw DataError(file_ + ": under '" + parentPath + "': an object must be a JSON object");
@@ -86,12 +235,24 @@ public:
                 throw DataError(file_ + ": object '" + name + "': template must be a template name");
             auto t = store_.templ(j["template"].get<std::string>());
             if (!t) throw DataError(file_ + ": object '" + name + "': no template named '" + j["template"].get<std::string>() + "'");
-            // The instance is assembled by its own builder so its references stay inside it.
-            Builder inner(store_, scene_, t->file());
-            o = inner.buildRoot(t->root(), parent);
-            if (!name.empty()) o->name = name;
+            for (const Builder* b = this; b; b = b->outer_)
+                if (b->templ_ == t.get())
+                    throw DataError(file_ + ": object '" + name + "': template '" + t->name() + "' contains itself");
+            if (!rec_ && t->plan()) {
+                o = t->plan()->instantiate(store_, scene_, parent);
+            } else {
+                // The instance is assembled by its own builder so its references stay inside it.
+                Builder inner(store_, scene_, t->file(), t.get(), this, rec_);
+                o = inner.buildRoot(t->root(), parent);
+                if (rec_) rec_->nested(t);
+            }
+            if (!name.empty()) {
+                o->name = name;
+                if (rec_) rec_->rename(*o);
+            }
         } else {
             o = &scene_.createObject(name, parent);
+            if (rec_) rec_->create(*o, parent);
         }
         const std::string path = parentPath.empty() ? o->name : parentPath + "/" + o->name;
         const std::string at = where(file_, path);
@@ -104,25 +265,36 @@ public:
             auto tag = j["tag"].get<std::string>();
             if (!TagTable::instance().declared(tag)) throw DataError(at + ": unknown tag '" + tag + "' (declare it in tags.json)");
             o->setTag(tag);
+            if (rec_) rec_->tag(*o);
         }
         if (j.contains("layer")) {
             if (!j["layer"].is_string()) throw DataError(at + ": layer must be a layer name");
             auto layer = LayerTable::instance().find(j["layer"].get<std::string>());
             if (!layer) throw DataError(at + ": unknown layer '" + j["layer"].get<std::string>() + "' (declare it in layers.json)");
             o->setLayer(*layer);
+            if (rec_) rec_->layer(*o);
         }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) throw DataError(at + ": active must be true or false");
             o->setActive(j["active"].get<bool>());
+            if (rec_) rec_->active(*o, j["active"].get<bool>());
         }
         auto& tr = o->transform();
-        if (j.contains("position")) tr.setLocalPosition(readVec3(j["position"], at + ": position", tr.localPosition()));
-        if (j.contains("rotation")) tr.setLocalEulerAngles(readVec3(j["rotation"], at + ": rotation"));
+        if (j.contains("position")) {
+            const glm::vec3 p = readVec3(j["position"], at + ": position", tr.localPosition());
+            tr.setLocalPosition(p);
+            if (rec_) rec_->position(*o, p);
+        }
+        if (j.contains("rotation")) {
+            const glm::quat q = Transform::eulerToQuat(readVec3(j["rotation"], at + ": rotation"));
+            tr.setLocalRotation(q);
+            if (rec_) rec_->rotation(*o, q);
+        }
         if (j.contains("scale")) {
-            if (j["scale"].is_number())
-                tr.setLocalScale(glm::vec3(j["scale"].get<float>()));
-            else
-                tr.setLocalScale(readVec3(j["scale"], at + ": scale", {1, 1, 1}));
+            const glm::vec3 v = j["scale"].is_number() ? glm::vec3(j["scale"].get<float>())
+                                                       : readVec3(j["scale"], at + ": scale", {1, 1, 1});
+            tr.setLocalScale(v);
+            if (rec_) rec_->scale(*o, v);
         }
         if (j.contains("components")) {
             if (!j["components"].is_array()) throw DataError(at + ": components must be a list");
@@ -159,6 +331,9 @@ private:
     Scene& scene_;
     std::string file_;
     FileRefs refs_;
+    const Template* templ_;
+    const Builder* outer_;
+    PlanRecorder* rec_;
     std::vector<PendingFields> fields_;
     std::vector<PendingOverride> overrides_;
 
@@ -176,7 +351,11 @@ private:
         }
         if (cj.contains("enabled") && !cj["enabled"].is_boolean()) throw DataError(cat + ": enabled must be true or false");
         Component* c = o.addComponent(typeName);
-        if (cj.contains("enabled")) c->setEnabled(cj["enabled"].get<bool>());
+        if (rec_) rec_->addComponent(o, c->type());
+        if (cj.contains("enabled")) {
+            c->setEnabled(cj["enabled"].get<bool>());
+            if (rec_) rec_->enable(*c, cj["enabled"].get<bool>());
+        }
         fields_.push_back({c, &cj, cat});
     }
 
@@ -187,7 +366,7 @@ private:
                 if (key == "type" || key == "enabled" || key == "comment") continue;
                 const auto* f = p.component->type()->field(key);
                 try {
-                    f->set(*p.component, value, refs_);
+                    setField(*p.component, *f, value, [&] { return p.where + ": field '" + key + "'"; });
                 } catch (const DataError& e) {
                     throw DataError(p.where + ": field '" + key + "': " + e.what());
                 }
@@ -213,17 +392,31 @@ private:
         const auto* f = c->type()->field(key.substr(dot + 1));
         if (!f) throw DataError(ov.where + ": override '" + ov.key + "': unknown field '" + key.substr(dot + 1) + "'");
         try {
-            f->set(*c, *ov.value, refs_);
+            setField(*c, *f, *ov.value, [&] { return ov.where + ": override '" + ov.key + "'"; });
         } catch (const DataError& e) {
             throw DataError(ov.where + ": override '" + ov.key + "': " + e.what());
         }
+    }
+
+    // `where` makes the message prefix, needed only for a field the plan reads from data.
+    template <class Where>
+    void setField(Component& c, const reflect::FieldInfo& f, const json& value, Where where) {
+        if (!rec_) {
+            f.set(c, value, refs_);
+            return;
+        }
+        if (!rec_->field(c, f, value, refs_)) rec_->dataField(c, f, value, refs_.roots.front(), where());
     }
 };
 
 }  // namespace
 
 DataStore::DataStore(Engine& engine, std::filesystem::path dataDir) : engine_(engine), dir_(std::move(dataDir)) {}
-DataStore::~DataStore() = default;
+DataStore::~DataStore() {
+    // Kept field values may name other templates; dropping the plans first frees templates
+    // that name each other.
+    for (auto& [name, t] : templates_) t->plan_.reset();
+}
 
 json DataStore::readJson(const std::filesystem::path& relative) const {
     const auto full = dir_ / relative;
@@ -273,14 +466,19 @@ std::shared_ptr<const Template> DataStore::templ(const std::string& name) {
     const std::string rel = "templates/" + name + ".json";
     if (!std::filesystem::exists(dir_ / rel)) return nullptr;
     json root = readJson(rel);
-    auto t = std::make_shared<const Template>(name, rel, std::move(root));
+    auto t = std::make_shared<Template>(name, rel, std::move(root));
     // Entered before the check so templates may refer to each other.
     templates_[name] = t;
     try {
         // A scene of its own per check: a template naming another (a gun's projectile) checks
-        // that one while its own tree is still being built.
+        // that one while its own tree is still being built. The check's build is written down
+        // as the plan every copy is made from.
         Scene scratch(engine_, "<template check>");
-        buildTemplate(scratch, *t, nullptr);
+        auto plan = std::make_shared<TemplatePlan>();
+        PlanRecorder recorder(*plan);
+        Builder b(*this, scratch, t->file(), t.get(), nullptr, &recorder);
+        b.buildRoot(t->root(), nullptr);
+        if (recorder.complete()) t->plan_ = std::move(plan);
     } catch (...) {
         templates_.erase(name);
         throw;
@@ -313,8 +511,58 @@ std::vector<std::string> DataStore::sceneNames() const {
 }
 
 GameObject* DataStore::buildTemplate(Scene& scene, const Template& t, GameObject* parent) {
-    Builder b(*this, scene, t.file());
+    if (const TemplatePlan* plan = t.plan()) return plan->instantiate(*this, scene, parent);
+    Builder b(*this, scene, t.file(), &t);
     return b.buildRoot(t.root(), parent);
+}
+
+GameObject* TemplatePlan::instantiate(DataStore& store, Scene& scene, GameObject* parent) const {
+    // The new objects by creation number. One buffer serves every instantiation; a setter that
+    // instantiates another template while this one is built takes the part past this one's.
+    thread_local std::vector<GameObject*> buffer;
+    const size_t base = buffer.size();
+    buffer.resize(base + static_cast<size_t>(objectCount));
+    struct Release {
+        std::vector<GameObject*>& buffer;
+        size_t size;
+        ~Release() { buffer.resize(size); }
+    } release{buffer, base};
+    auto object = [&](int i) { return buffer[base + static_cast<size_t>(i)]; };
+    auto component = [&](const Step& s) { return object(s.object)->components()[static_cast<size_t>(s.slot)].get(); };
+    for (const Step& s : steps) {
+        switch (s.op) {
+            case Op::Create:
+                buffer[base + static_cast<size_t>(s.object)] =
+                    &scene.createObject(names[static_cast<size_t>(s.arg)], s.slot < 0 ? parent : object(s.slot));
+                break;
+            case Op::Rename: object(s.object)->name = names[static_cast<size_t>(s.arg)]; break;
+            case Op::Tag: object(s.object)->setTag(TagTable::instance().name(s.arg)); break;
+            case Op::Layer: object(s.object)->setLayer(s.arg); break;
+            case Op::Active: object(s.object)->setActive(s.flag); break;
+            case Op::Position: object(s.object)->transform().setLocalPosition(vectors[static_cast<size_t>(s.arg)]); break;
+            case Op::Rotation: object(s.object)->transform().setLocalRotation(rotations[static_cast<size_t>(s.arg)]); break;
+            case Op::Scale: object(s.object)->transform().setLocalScale(vectors[static_cast<size_t>(s.arg)]); break;
+            case Op::AddComponent: {
+                const reflect::TypeInfo* type = types[static_cast<size_t>(s.arg)];
+                object(s.object)->attach(type->factory(), type);
+                break;
+            }
+            case Op::Enable: component(s)->setEnabled(s.flag); break;
+            case Op::Field: values[static_cast<size_t>(s.arg)]->apply(*component(s), buffer.data() + base); break;
+            case Op::DataField: {
+                const DataField& d = dataFields[static_cast<size_t>(s.arg)];
+                FileRefs refs(store);
+                refs.roots = {object(d.root)};
+                try {
+                    d.field->set(*component(s), *d.value, refs);
+                } catch (const DataError& e) {
+                    throw DataError(d.where + ": " + e.what());
+                }
+                break;
+            }
+        }
+    }
+    return buffer[base];
 }
 
 std::vector<GameObject*> DataStore::buildScene(Scene& scene, const std::string& name) {

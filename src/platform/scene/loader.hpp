@@ -44,14 +44,15 @@ public:
     // Builds a scene's objects (not yet alive). Throws DataError.
     std::vector<GameObject*> buildScene(Scene& scene, const std::string& name);
     std::vector<GameObject*> buildSceneFromJson(Scene& scene, const nlohmann::json& doc, const std::string& file);
-    // Builds a template's tree under `parent` (or at the root), not yet alive.
+    // Builds a template's tree under `parent` (or at the root), not yet alive. A template this
+    // store loaded is built from its compiled form, without reading its JSON again.
     GameObject* buildTemplate(Scene& scene, const Template& t, GameObject* parent);
 
 private:
     Engine& engine_;
     std::filesystem::path dir_;
     std::vector<std::string> sceneList_;
-    std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
+    std::map<std::string, std::shared_ptr<Template>, std::less<>> templates_;
 };
 
 }  // namespace pustosh
