@@ -136,6 +136,31 @@ TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(scene().objectCount(), 0u);
 }
 
+// The root list keeps creation order through many removals (it closes its holes lazily) and
+// through objects moved under a parent and back out (they go to the end).
+TEST_F(SceneTest, RootsKeepTheirOrderThroughRemovalsAndReparenting) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 300; ++i) {
+        GameObject& o = scene().createObject("r" + std::to_string(i));
+        scene().bringToLife(o);
+        made.push_back(&o);
+    }
+    for (int i = 0; i < 300; i += 3) scene().destroy(made[static_cast<size_t>(i)]);
+    made[1]->setParent(made[2]);
+    frames(1);
+    made[1]->setParent(nullptr);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0 && i != 1) expected.push_back("r" + std::to_string(i));
+    expected.push_back("r1");
+    std::vector<std::string> got;
+    for (const GameObject* r : scene().roots()) got.push_back(r->name);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(scene().find("r0"), nullptr);
+    EXPECT_EQ(scene().find("r1"), made[1]);
+    EXPECT_EQ(scene().find("r299"), made[299]);
+}
+
 TEST_F(SceneTest, TagIndexFollowsActivationTagChangesAndRemoval) {
     std::vector<GameObject*> enemies;
     for (int i = 0; i < 4; ++i) {

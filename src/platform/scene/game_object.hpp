@@ -89,6 +89,7 @@ private:
     bool activeInHierarchy_ = false;  // becomes true when the object is brought to life
     bool born_ = false;               // false while a template or scene is still being assembled
     bool pendingRemoval_ = false;
+    size_t rootSlot_ = static_cast<size_t>(-1);  // place in the scene's root list while a root
     size_t slot_ = 0;  // index in the scene's object list
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -43,6 +43,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
     } else {
+        raw->rootSlot_ = roots_.size();
         roots_.push_back(raw);
     }
     return *raw;
@@ -151,10 +152,37 @@ void Scene::disableComponent(Component& c) {
 }
 
 void Scene::addRoot(GameObject& o) {
-    if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
+    if (o.rootSlot_ != static_cast<size_t>(-1)) return;
+    o.rootSlot_ = roots_.size();
+    roots_.push_back(&o);
 }
 
-void Scene::removeRoot(GameObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+// A root that leaves the list leaves a hole, closed up when the list is next read or once holes
+// are many (a shower of removed projectiles must not shift the list once per object).
+void Scene::removeRoot(GameObject& o) {
+    if (o.rootSlot_ == static_cast<size_t>(-1)) return;
+    roots_[o.rootSlot_] = nullptr;
+    o.rootSlot_ = static_cast<size_t>(-1);
+    ++rootHoles_;
+    if (rootHoles_ > 64 && rootHoles_ * 2 > roots_.size()) compactRoots();
+}
+
+void Scene::compactRoots() const {
+    if (rootHoles_ == 0) return;
+    size_t w = 0;
+    for (GameObject* r : roots_)
+        if (r) {
+            r->rootSlot_ = w;
+            roots_[w++] = r;
+        }
+    roots_.resize(w);
+    rootHoles_ = 0;
+}
+
+const std::vector<GameObject*>& Scene::roots() const {
+    compactRoots();
+    return roots_;
+}
 
 GameObject* Scene::instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation) {
     GameObject* root = engine_.data().buildTemplate(*this, t, nullptr);
@@ -185,7 +213,7 @@ GameObject* Scene::find(std::string_view path) const {
     auto slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (GameObject* r : roots_) {
-        if (r->name != head || r->pendingRemoval_) continue;
+        if (!r || r->name != head || r->pendingRemoval_) continue;
         if (slash == std::string_view::npos) return r;
         if (GameObject* c = r->findChild(path.substr(slash + 1))) return c;
     }

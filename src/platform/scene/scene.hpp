@@ -62,7 +62,7 @@ public:
     void destroy(GameObject* object);
     void destroy(Component* component);
 
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& roots() const;
     // Object by "/"-separated name path from the roots ("Player/Hands/Gun").
     GameObject* find(std::string_view path) const;
     size_t objectCount() const { return objects_.size(); }
@@ -119,7 +119,9 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AnimationSystem> animation_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> roots_;
+    mutable std::vector<GameObject*> roots_;  // creation order; null where a root left
+    mutable size_t rootHoles_ = 0;
+    void compactRoots() const;
     std::vector<Component*> components_;  // creation order; null once removed
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> removals_;
