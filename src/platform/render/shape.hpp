@@ -30,6 +30,7 @@ struct Shape {
     float alpha = 1.0f;             // multiplies the colour's alpha
     float thickness = 0.05f;        // line
     int segments = 0;               // circle and capsule roundness; 0 picks a default
+    bool operator==(const Shape&) const = default;
 };
 
 // Reads one shape; throws reflect::DataError naming the key that is wrong.

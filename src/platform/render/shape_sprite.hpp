@@ -2,6 +2,7 @@
 // Art drawn from shapes described in data (see shape.hpp and docs/rendering.md), with the
 // object's full world placement: a parent turned 180 degrees about y, or a negative scale,
 // draws it mirrored.
+#include <memory>
 #include <vector>
 
 #include "platform/render/renderable.hpp"
@@ -14,17 +15,23 @@ public:
     // Multiplies every shape's colour (a suit's or a faction's hue, a fade-out).
     Color tint;
 
-    const std::vector<Shape>& shapes() const { return shapes_; }
-    void setShapes(std::vector<Shape> shapes);
+    const std::vector<Shape>& shapes() const;
+    void setShapes(const std::vector<Shape>& shapes);
     // The triangles of all shapes in local units (built once when the shapes change).
-    const Mesh& mesh() const { return mesh_; }
+    const Mesh& mesh() const;
 
     void draw(DrawBatch& out, const View& view) override;
 
+    // Shapes with their triangles and bounds. Sprites with the same shapes (every copy of a
+    // projectile, every soldier's boots) share one, built once.
+    struct Drawing {
+        std::vector<Shape> shapes;
+        Mesh mesh;
+        glm::vec2 boundsMin{0.0f}, boundsMax{0.0f};  // of the mesh, local units
+    };
+
 private:
-    std::vector<Shape> shapes_;
-    Mesh mesh_;
-    glm::vec2 boundsMin_{0.0f}, boundsMax_{0.0f};  // of the mesh, local units
+    std::shared_ptr<const Drawing> drawing_;
 };
 
 }  // namespace pustosh
