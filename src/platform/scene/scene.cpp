@@ -222,23 +222,59 @@ GameObject* Scene::find(std::string_view path) const {
 
 // --- tag index ---------------------------------------------------------------------
 
+// Each tag keeps its active objects in creation order, with their creation numbers alongside.
+// An object leaving the index leaves a hole (its number stays, so the order can still be
+// searched), closed up when the list is next read: a frame that removes a hundred projectiles
+// of one tag shifts that list once, not a hundred times.
 void Scene::indexInsert(GameObject& o) {
     auto id = static_cast<size_t>(o.tagId_);
     if (tagIndex_.size() <= id) tagIndex_.resize(id + 1);
-    auto& v = tagIndex_[id];
-    auto it = std::lower_bound(v.begin(), v.end(), &o,
-                               [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
-    if (it != v.end() && *it == &o) return;
-    v.insert(it, &o);
+    TagList& t = tagIndex_[id];
+    if (t.ids.empty() || t.ids.back() < o.id_) {
+        t.ids.push_back(o.id_);
+        t.objects.push_back(&o);
+        return;
+    }
+    auto it = std::lower_bound(t.ids.begin(), t.ids.end(), o.id_);
+    const auto at = it - t.ids.begin();
+    if (it != t.ids.end() && *it == o.id_) {
+        GameObject*& slot = t.objects[static_cast<size_t>(at)];
+        if (!slot) {
+            slot = &o;
+            --t.holes;
+        }
+        return;
+    }
+    t.ids.insert(it, o.id_);
+    t.objects.insert(t.objects.begin() + at, &o);
 }
 
 void Scene::indexErase(GameObject& o, int tagId) {
     auto id = static_cast<size_t>(tagId);
-    if (tagIndex_.size() <= id) return;
-    auto& v = tagIndex_[id];
-    auto it = std::lower_bound(v.begin(), v.end(), &o,
-                               [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
-    if (it != v.end() && *it == &o) v.erase(it);
+    if (tagId < 0 || tagIndex_.size() <= id) return;
+    TagList& t = tagIndex_[id];
+    auto it = std::lower_bound(t.ids.begin(), t.ids.end(), o.id_);
+    if (it == t.ids.end() || *it != o.id_) return;
+    GameObject*& slot = t.objects[static_cast<size_t>(it - t.ids.begin())];
+    if (slot != &o) return;
+    slot = nullptr;
+    ++t.holes;
+}
+
+const std::vector<GameObject*>& Scene::tagList(size_t id) const {
+    TagList& t = tagIndex_[id];
+    if (t.holes > 0) {
+        size_t w = 0;
+        for (size_t r = 0; r < t.objects.size(); ++r)
+            if (t.objects[r]) {
+                t.objects[w] = t.objects[r];
+                t.ids[w++] = t.ids[r];
+            }
+        t.objects.resize(w);
+        t.ids.resize(w);
+        t.holes = 0;
+    }
+    return t.objects;
 }
 
 void Scene::onTagChanged(GameObject& o, int oldTag) {
@@ -249,8 +285,9 @@ void Scene::onTagChanged(GameObject& o, int oldTag) {
 
 GameObject* Scene::findWithTag(int tagId) const {
     auto id = static_cast<size_t>(tagId);
-    if (tagId < 0 || tagIndex_.size() <= id || tagIndex_[id].empty()) return nullptr;
-    return tagIndex_[id].front();
+    if (tagId < 0 || tagIndex_.size() <= id) return nullptr;
+    const auto& list = tagList(id);
+    return list.empty() ? nullptr : list.front();
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
@@ -262,7 +299,7 @@ const std::vector<GameObject*>& Scene::findAllWithTag(int tagId) const {
     static const std::vector<GameObject*> none;
     auto id = static_cast<size_t>(tagId);
     if (tagId < 0 || tagIndex_.size() <= id) return none;
-    return tagIndex_[id];
+    return tagList(id);
 }
 
 const std::vector<GameObject*>& Scene::findAllWithTag(std::string_view tag) const {

@@ -127,7 +127,13 @@ private:
     std::vector<Ref<GameObject>> removals_;
     size_t holes_ = 0;  // removed entries in components_
     std::vector<Component*> componentRemovals_;
-    std::vector<std::vector<GameObject*>> tagIndex_;
+    struct TagList {
+        std::vector<GameObject*> objects;  // null where an object left (until the next read)
+        std::vector<std::uint64_t> ids;    // their creation numbers, ascending
+        size_t holes = 0;
+    };
+    mutable std::vector<TagList> tagIndex_;
+    const std::vector<GameObject*>& tagList(size_t id) const;
     std::vector<DelayedCall> delayed_;  // min-heap by (due, seq)
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextComponentOrder_ = 1;
