@@ -1,6 +1,7 @@
 // Cost of instantiating a loaded template into a headless scene and removing it again: the
 // projectile every shot fires, the muzzle flash it leaves and a whole soldier. Each iteration
 // instantiates one copy at a point, brings it to life, removes it and flushes the removal.
+// Awake, onEnable and the removal are part of the cost, as they are for every shot fired.
 // Reports the heap allocations per iteration (counted on this thread) beside the time.
 #include <cstdint>
 #include <cstdlib>
@@ -51,9 +52,9 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     Scene& s = engine.newScene("bench");
     const auto t = engine.data().templ(name);
     float x = 0.0f;
-    // One copy first, so caches the components fill on first use are warm.
-    s.destroy(s.instantiate(*t, {x, 1.0f, 0.0f}, glm::quat(1, 0, 0, 0)));
-    s.flushRemovals();
+    // One copy stays in the scene throughout, as in a fight where other shots are in flight, so
+    // whatever the components share between copies (a sprite's drawing) stays warm.
+    s.instantiate(*t, {-5.0f, 1.0f, 0.0f}, glm::quat(1, 0, 0, 0));
     s.runStarts();
     std::uint64_t allocations = 0;
     for (auto _ : state) {
@@ -69,6 +70,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     }
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    // The standing copy alone: every removal went through.
     state.counters["objects_left"] = static_cast<double>(s.objectCount());
 }
 BENCHMARK(BM_InstantiateTemplate)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
