@@ -26,9 +26,12 @@ namespace pustosh::reflect {
 template <>
 struct Codec<test::PlanHidden> {
     static std::string name() { return "planHidden"; }
-    static json get(const test::PlanHidden& h) { return {{"n", h.n}, {"who", Codec<Ref<GameObject>>::get(h.who)}}; }
+    static json get(const test::PlanHidden& h) {
+        return {{"n", h.n}, {"who", Codec<Ref<GameObject>>::get(h.who)}};
+    }
     static void set(test::PlanHidden& h, const json& j, RefContext& ctx) {
-        if (!j.is_object() || !j.contains("n") || !j.contains("who")) typeMismatch("{\"n\": n, \"who\": path}", j);
+        if (!j.is_object() || !j.contains("n") || !j.contains("who"))
+            typeMismatch("{\"n\": n, \"who\": path}", j);
         Codec<int>::set(h.n, j.at("n"), ctx);
         Codec<Ref<GameObject>>::set(h.who, j.at("who"), ctx);
     }
@@ -39,13 +42,13 @@ namespace pustosh::test {
 namespace {
 
 class PlanMark : public Component {
-public:
+  public:
     int n = 0;
     void Ping() { ++n; }
 };
 
 class PlanProbe : public Component {
-public:
+  public:
     int count = 0;
     Ref<GameObject> target;
     Ref<PlanMark> mark;
@@ -96,16 +99,19 @@ std::string dump(GameObject& root) {
                 for (auto& f : c->type()->fields) cj[f.name] = f.get(*c);
             comps.push_back(cj);
         }
-        out += nlohmann::json{{"path", o->path()},
-                       {"tag", o->tag()},
-                       {"layer", o->layer()},
-                       {"active", o->activeSelf()},
-                       {"position", {t.localPosition().x, t.localPosition().y, t.localPosition().z}},
-                       {"rotation", {t.localRotation().w, t.localRotation().x, t.localRotation().y, t.localRotation().z}},
-                       {"scale", {t.localScale().x, t.localScale().y, t.localScale().z}},
-                       {"components", comps}}
-                   .dump() +
-               "\n";
+        out +=
+            nlohmann::json{
+                {"path", o->path()},
+                {"tag", o->tag()},
+                {"layer", o->layer()},
+                {"active", o->activeSelf()},
+                {"position", {t.localPosition().x, t.localPosition().y, t.localPosition().z}},
+                {"rotation",
+                 {t.localRotation().w, t.localRotation().x, t.localRotation().y, t.localRotation().z}},
+                {"scale", {t.localScale().x, t.localScale().y, t.localScale().z}},
+                {"components", comps}}
+                .dump() +
+            "\n";
     }
     std::sort(tree.begin(), tree.end(), [](GameObject* a, GameObject* b) { return a->id() < b->id(); });
     for (GameObject* o : tree) out += "created " + o->path() + "\n";
@@ -113,9 +119,10 @@ std::string dump(GameObject& root) {
 }
 
 class TemplatePlanTest : public EngineTest {
-protected:
+  protected:
     void useFixtureData() {
-        engine = std::make_unique<Engine>(EngineConfig{std::string(PUSTOSH_FIXTURES_DIR) + "/template_plan", 1, true});
+        engine = std::make_unique<Engine>(
+            EngineConfig{std::string(PUSTOSH_FIXTURES_DIR) + "/template_plan", 1, true});
         engine->data().loadManifest();
         engine->newScene("test");
     }
@@ -202,9 +209,14 @@ TEST_F(TemplatePlanTest, BadTemplatesAreRejectedWithTheirFileObjectAndField) {
         const char* templ;
         const char* expected;
     } cases[] = {
-        {"bad_count", "templates/bad_count.json: object 'Bad/Inner': component 'PlanProbe': field 'count': expected an integer"},
-        {"bad_target", "templates/bad_target.json: object 'Bad': component 'PlanProbe': field 'target': no object at path 'Bad/Nowhere'"},
-        {"bad_override", "templates/bad_override.json: object 'Bad/P': override 'Tip:PlanMark.n': expected an integer"},
+        {"bad_count",
+         "templates/bad_count.json: object 'Bad/Inner': component 'PlanProbe': field 'count': expected an "
+         "integer"},
+        {"bad_target",
+         "templates/bad_target.json: object 'Bad': component 'PlanProbe': field 'target': no object at path "
+         "'Bad/Nowhere'"},
+        {"bad_override",
+         "templates/bad_override.json: object 'Bad/P': override 'Tip:PlanMark.n': expected an integer"},
         {"loop", "templates/loop.json: object 'Again': template 'loop' contains itself"},
     };
     for (auto& c : cases) {
