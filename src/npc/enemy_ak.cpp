@@ -1,12 +1,14 @@
 #include "npc/enemy_ak.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/app/engine.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/transform.hpp"
 
 namespace pustosh {
 
@@ -29,9 +31,15 @@ GameObject* EnemyAK::FindClosest(Side s) {
 void EnemyAK::aimAt(const glm::vec3& p) {
     const glm::vec3 g = transform().position();
     const float a = std::atan2(p.y - g.y, p.x - g.x) * 57.29578f;
-    transform().setEulerAngles({0.0f, 0.0f, a + offset});
+    const float angle = a + offset;
+    if (!aimReady_ || std::memcmp(&angle, &aimAngle_, sizeof angle) != 0) {
+        aimRotation_ = Transform::eulerToQuat({0.0f, 0.0f, angle});
+        aimAngle_ = angle;
+        aimReady_ = true;
+    }
+    aim_.set(transform(), aimRotation_);
     const bool left = a < -90.0f || a > 90.0f;
-    transform().setLocalScale({left ? -razmer : razmer, razmer, 1.0f});
+    setLocalScaleIfChanged(transform(), {left ? -razmer : razmer, razmer, 1.0f});
 }
 
 void EnemyAK::EnemyCel() {

@@ -9,6 +9,7 @@
 
 #include "npc/nearest.hpp"
 #include "npc/sides.hpp"
+#include "npc/steady_transform.hpp"
 #include "platform/reflect/codec.hpp"
 #include "platform/scene/component.hpp"
 
@@ -49,6 +50,12 @@ class EnemyAK : public Component {
     void Shot();
     // Fire or cool down by `elapsed` seconds (the physics step, for the trigger components).
     void shoot(float elapsed);
+
+  private:
+    SteadyRotation aim_;  // a gun held the same way frame after frame is not turned again
+    bool aimReady_ = false;
+    float aimAngle_ = 0.0f;  // the angle about z that aimRotation_ was made from
+    glm::quat aimRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace pustosh

@@ -4,6 +4,7 @@
 // and right of it) hang under one of these so that left stays left.
 #include <glm/glm.hpp>
 
+#include "npc/steady_transform.hpp"
 #include "platform/scene/component.hpp"
 
 namespace pustosh {
@@ -15,6 +16,12 @@ class HoldWorldRotation : public Component {
     // Creation step and each frame: back to the kept rotation.
     void start() override;
     void update(float dt) override;
+
+  private:
+    SteadyRotation hold_;
+    bool quatReady_ = false;
+    glm::vec3 quatOf_{0.0f};  // the `euler` that quat_ was made from
+    glm::quat quat_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace pustosh

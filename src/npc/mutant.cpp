@@ -14,6 +14,7 @@
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/transform.hpp"
 #include "player/player.hpp"
 #include "progression/booster.hpp"
 #include "progression/kill_dispatch.hpp"
@@ -212,7 +213,9 @@ void MutantBody::Angry() {
     const GameObject* p = player.get();
     const GameObject* ref = transpos.get() ? transpos.get() : &gameObject();
     const bool right = p && playerAlive() && p->transform().position().x > ref->transform().position().x && health > 0;
-    transform().setEulerAngles({0.0f, right ? 180.0f : 0.0f, 0.0f});
+    static const glm::quat kFacingRight = Transform::eulerToQuat({0.0f, 180.0f, 0.0f});
+    static const glm::quat kFacingLeft = Transform::eulerToQuat({0.0f, 0.0f, 0.0f});
+    facing_.set(transform(), right ? kFacingRight : kFacingLeft);
     if (kind_->hasFacing) {
         pravo = right;
         levo = !right;

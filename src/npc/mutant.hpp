@@ -10,6 +10,7 @@
 // player standing near with experience and a kill of its kind.
 #include <string_view>
 
+#include "npc/steady_transform.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/ref.hpp"
@@ -96,6 +97,7 @@ private:
     const MutantKind* kind_;
     Ref<Player> player_;
     Ref<IsDead> isDead_;
+    SteadyRotation facing_;  // an angry mutant is turned toward the player every frame
 
     bool playerAlive() const;
     bool playerDead() const;

@@ -18,8 +18,12 @@ GameObject* Nearest::refresh(const Scene& scene, int tagId, const glm::vec3& fro
             nearest = o;
         }
     }
-    if (nearest && nearest != held.get()) held = Ref<GameObject>(nearest);
-    return held.get();
+    GameObject* current = held.get();
+    if (nearest && nearest != current) {
+        held = Ref<GameObject>(nearest);
+        current = nearest;
+    }
+    return current;
 }
 
 }  // namespace pustosh

@@ -33,10 +33,20 @@ bool NpcShot::firesAt(int tagId) const {
     return false;
 }
 
+EnemyAK* NpcShot::gunAK() {
+    GameObject* g = gun.get();
+    if (!g) return nullptr;
+    EnemyAK* ak = ak_.get();
+    if (!ak || &ak->gameObject() != g) {
+        ak = g->getComponent<EnemyAK>();
+        ak_ = Ref<EnemyAK>(ak);
+    }
+    return ak;
+}
+
 void NpcShot::onTriggerStay(Collider& other) {
     if (!firesAt(other.gameObject().tagId())) return;
-    if (GameObject* g = gun.get())
-        if (auto* ak = g->getComponent<EnemyAK>()) ak->shoot(Engine::kFixedStep);
+    if (EnemyAK* ak = gunAK()) ak->shoot(Engine::kFixedStep);
 }
 
 void EnemyDistanceAK::onTriggerStay(Collider& other) {

@@ -34,6 +34,8 @@ class NpcShot : public Component {
     const NpcShotKind* kind_;
     std::array<int, 6> ids_{};
     bool idsReady_ = false;
+    Ref<EnemyAK> ak_;  // the EnemyAK of `gun`, looked up again when `gun` changes
+    EnemyAK* gunAK();
 };
 
 class EnemyDistanceAK : public Component {

@@ -13,6 +13,7 @@
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/transform.hpp"
 #include "player/player.hpp"
 #include "progression/booster.hpp"
 #include "progression/kill_dispatch.hpp"
@@ -162,6 +163,16 @@ EnemyAK* Soldier::gun() const {
     return gun_.get();
 }
 
+IsDead* Soldier::bodyOf(size_t side, GameObject& target) {
+    Ref<IsDead>& cached = bodies_[side];
+    IsDead* d = cached.get();
+    if (!d || &d->gameObject() != &target) {
+        d = target.getComponent<IsDead>();
+        cached = Ref<IsDead>(d);
+    }
+    return d;
+}
+
 bool Soldier::isMemberOfPlayer() const {
     const joinfactions* j = join_.get();
     return j && j->*kind_->membership;
@@ -242,7 +253,7 @@ void Soldier::update(float dt) {
         GameObject* t = closest[sideIndex(s)].get();
         if (!t || health <= 0) continue;
         if (planarDistance(here, t->transform().position()) >= stoppingDistance) continue;
-        const IsDead* body = t->getComponent<IsDead>();
+        const IsDead* body = bodyOf(sideIndex(s), *t);
         if (!body || body->dead) continue;
         if (EnemyAK* gn = gun()) {
             gn->EnemyCelSide(s);
@@ -285,11 +296,13 @@ void Soldier::update(float dt) {
     if (sc && base) {
         const float sx = sc->transform().position().x;
         const float bx = base->transform().position().x;
+        static const glm::quat kFacingRight = Transform::eulerToQuat({0.0f, 180.0f, 0.0f});
+        static const glm::quat kFacingLeft = Transform::eulerToQuat({0.0f, 0.0f, 0.0f});
         if (sx > bx) {
-            transform().setEulerAngles({0.0f, 180.0f, 0.0f});
+            facing_.set(transform(), kFacingRight);
             if (EnemyAK* gn = gun()) gn->offset = -80.0f;
         } else if (sx < bx) {
-            transform().setEulerAngles({0.0f, 0.0f, 0.0f});
+            facing_.set(transform(), kFacingLeft);
             if (EnemyAK* gn = gun()) gn->offset = -100.0f;
         }
     }
@@ -311,7 +324,7 @@ void Soldier::moveToward(GameObject* target, float dt) {
     const float step = speed * dt;
     const float len = glm::length(delta);
     const glm::vec2 next = (len <= step || len == 0.0f) ? to : glm::vec2(from) + delta / len * step;
-    transform().setPosition({next.x, next.y, 0.0f});
+    place_.set(transform(), {next.x, next.y, 0.0f});
 }
 
 void Soldier::Move(float dt) {

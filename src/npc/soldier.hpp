@@ -17,6 +17,7 @@
 #include "npc/nearest.hpp"
 #include "npc/npc_regulator.hpp"
 #include "npc/sides.hpp"
+#include "npc/steady_transform.hpp"
 #include "platform/reflect/codec.hpp"
 #include "platform/scene/component.hpp"
 #include "player/late_bound.hpp"
@@ -119,7 +120,12 @@ class Soldier : public Component {
     Ref<IsDead> isDead_;
     mutable Ref<EnemyAK> gun_;
     LateBound dayNight_;
+    std::array<Ref<IsDead>, kSideCount> bodies_;  // IsDead of the nearest object of each side
+    SteadyRotation facing_;  // step 14 turns the soldier every frame, mostly the way it already faces
+    SteadyPosition place_;   // a soldier at its goal is moved onto it every frame
 
+    // The IsDead of `target`, the nearest object of a side, looked up again only when it changes.
+    IsDead* bodyOf(size_t side, GameObject& target);
     float playerDistance() const;  // in x and y; +inf without a player
     void moveToward(GameObject* target, float dt);
     bool night() const;

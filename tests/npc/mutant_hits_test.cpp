@@ -46,7 +46,8 @@ class MutantHitsTest : public EngineTest {
              {"components", {{{"type", "Player"}}, {{"type", "Fractions"}}, {{"type", "joinfactions"}}}}},
             {{"template", m.templ}, {"name", "M"}, {"position", {at, kGround}}}};
         if (!soldier.empty())
-            objects.push_back({{"template", "npc/soldier_" + soldier}, {"name", "Soldier"}, {"position", {0.0f, kGround}}});
+            objects.push_back(
+                {{"template", "npc/soldier_" + soldier}, {"name", "Soldier"}, {"position", {0.0f, kGround}}});
         load({{"objects", objects}});
         return *dynamic_cast<MutantBody*>(scene().find("M/Body")->getComponent(m.cls));
     }
@@ -105,8 +106,8 @@ TEST_F(MutantHitsTest, AProjectileNearLevelHurtsAMutantOnceOrNotAtAll) {
                         const float rise = run * std::tan(glm::radians(slope));
                         const glm::vec2 from(at.x - side * run, at.y + h - rise);
                         SCOPED_TRACE(std::string(kMutants[k].cls) + " " + c.templ + " slope " +
-                                     std::to_string(slope) + " side " + std::to_string(side) +
-                                     " height " + std::to_string(h));
+                                     std::to_string(slope) + " side " + std::to_string(side) + " height " +
+                                     std::to_string(h));
                         mutant.health = 100000;
                         fire(c.templ, from, side > 0 ? slope : 180.0f - slope);
                         frames(8);
