@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/reflect/type_builder.hpp"
@@ -13,7 +14,11 @@ namespace {
 
 std::uint64_t mix(std::uint64_t h, const void* data, size_t n) {
     const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (size_t i = 0; i + 4 <= n; i += 4) {
+        std::uint32_t w;
+        std::memcpy(&w, b + i, 4);
+        h = (h ^ w) * 1099511628211ull;
+    }
     return h;
 }
 
@@ -78,6 +83,10 @@ const ShapeSprite::Drawing& empty() {
 const std::vector<Shape>& ShapeSprite::shapes() const { return drawing_ ? drawing_->shapes : empty().shapes; }
 const Mesh& ShapeSprite::mesh() const { return drawing_ ? drawing_->mesh : empty().mesh; }
 
+std::shared_ptr<const ShapeSprite::Drawing> ShapeSprite::drawingFor(const std::vector<Shape>& shapes) {
+    return cache().get(shapes);
+}
+
 void ShapeSprite::setShapes(const std::vector<Shape>& shapes) { drawing_ = shapes.empty() ? nullptr : cache().get(shapes); }
 
 void ShapeSprite::draw(DrawBatch& out, const View& view) {
@@ -97,9 +106,9 @@ void ShapeSprite::draw(DrawBatch& out, const View& view) {
 
 PUSTOSH_REGISTER {
     reflect::type<ShapeSprite>("ShapeSprite", "engine")
-        .property<std::vector<Shape>>(
-            "shapes", [](const ShapeSprite& s) { return s.shapes(); },
-            [](ShapeSprite& s, const std::vector<Shape>& v) { s.setShapes(v); })
+        .property<ShapeSprite::SharedShapes>(
+            "shapes", [](const ShapeSprite& s) { return s.sharedShapes(); },
+            [](ShapeSprite& s, const ShapeSprite::SharedShapes& v) { s.setSharedShapes(v); })
         .field("tint", &ShapeSprite::tint)
         .field("sortingLayer", static_cast<int ShapeSprite::*>(&ShapeSprite::sortingLayer))
         .field("order", static_cast<int ShapeSprite::*>(&ShapeSprite::order));

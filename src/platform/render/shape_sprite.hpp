@@ -30,8 +30,33 @@ public:
         glm::vec2 boundsMin{0.0f}, boundsMax{0.0f};  // of the mesh, local units
     };
 
+    // The shapes as data see them (a list of shapes); holding the built drawing, so a template
+    // read once hands every copy the same one.
+    struct SharedShapes {
+        std::shared_ptr<const Drawing> drawing;
+    };
+    SharedShapes sharedShapes() const { return {drawing_}; }
+    void setSharedShapes(const SharedShapes& s) { drawing_ = s.drawing; }
+    // The drawing of these shapes: an existing one with the same shapes, or a new one.
+    static std::shared_ptr<const Drawing> drawingFor(const std::vector<Shape>& shapes);
+
 private:
     std::shared_ptr<const Drawing> drawing_;
 };
 
 }  // namespace pustosh
+
+namespace pustosh::reflect {
+template <>
+struct Codec<ShapeSprite::SharedShapes> {
+    static std::string name() { return Codec<std::vector<Shape>>::name(); }
+    static json get(const ShapeSprite::SharedShapes& s) {
+        return Codec<std::vector<Shape>>::get(s.drawing ? s.drawing->shapes : std::vector<Shape>{});
+    }
+    static void set(ShapeSprite::SharedShapes& s, const json& j, RefContext& ctx) {
+        std::vector<Shape> shapes;
+        Codec<std::vector<Shape>>::set(shapes, j, ctx);
+        s.drawing = shapes.empty() ? nullptr : ShapeSprite::drawingFor(shapes);
+    }
+};
+}  // namespace pustosh::reflect
