@@ -1,5 +1,6 @@
 // The scene runtime: lifecycle order, activation, tag index, deferred removal, delayed calls,
 // time scale and templates.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,57 @@ TEST_F(SceneTest, RootsKeepTheirOrderThroughRemovalsAndReparenting) {
     EXPECT_EQ(scene().find("r0"), nullptr);
     EXPECT_EQ(scene().find("r1"), made[1]);
     EXPECT_EQ(scene().find("r299"), made[299]);
+}
+
+// The nearest object of a tag, from the index by x, against measuring every object of the tag,
+// through a few hundred frames of objects moving (themselves or by a moving parent), switching
+// off and on, changing tag, being created and removed, and standing exactly as far as another.
+TEST_F(SceneTest, NearestWithTagMatchesMeasuringEveryObject) {
+    declareTags({"Near", "Other"});
+    const int near = *TagTable::instance().find("Near");
+    Random& rnd = engine->random();
+    auto coord = [&] { return static_cast<float>(rnd.range(-400, 400)) / 8.0f; };  // ties happen
+    std::vector<Ref<GameObject>> all;
+    auto make = [&](GameObject* parent) {
+        GameObject& o = scene().createObject("n", parent);
+        o.setTag(rnd.range(0, 3) == 0 ? "Other" : "Near");
+        o.transform().setLocalPosition({coord(), coord() / 4.0f, 0.0f});
+        if (!parent) scene().bringToLife(o);
+        all.emplace_back(&o);
+        return &o;
+    };
+    for (int i = 0; i < 60; ++i) make(nullptr);
+    for (int i = 0; i < 20; ++i) make(all[static_cast<size_t>(i)].get());  // children move with their parents
+    auto brute = [&](const glm::vec3& from) {
+        GameObject* best = nullptr;
+        float bestD = std::numeric_limits<float>::infinity();
+        for (GameObject* o : scene().findAllWithTag(near)) {
+            const glm::vec3 p = o->transform().position();
+            const glm::vec3 d = p - from;
+            const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+            if (d2 < bestD) bestD = d2, best = o;
+        }
+        return best;
+    };
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int k = 0; k < 8; ++k) {
+            std::vector<GameObject*> live;
+            for (const Ref<GameObject>& r : all)
+                if (GameObject* o = r.get(); o && !o->pendingRemoval()) live.push_back(o);
+            GameObject* o = live[static_cast<size_t>(rnd.range(0, static_cast<int>(live.size()) - 1))];
+            switch (rnd.range(0, 9)) {
+                case 0: o->setActive(!o->activeSelf()); break;
+                case 1: o->setTag(o->tag() == "Near" ? "Other" : "Near"); break;
+                case 2: scene().destroy(o); break;
+                case 3: make(nullptr); break;
+                default: o->transform().setLocalPosition({coord(), coord() / 4.0f, 0.0f}); break;
+            }
+            const glm::vec3 from{coord(), coord() / 4.0f, 0.0f};
+            ASSERT_EQ(scene().nearestWithTag(near, from), brute(from)) << "frame " << frame;
+        }
+        frames(1);
+    }
+    EXPECT_EQ(scene().nearestWithTag(*TagTable::instance().find("Untagged"), {0, 0, 0}), nullptr);
 }
 
 TEST_F(SceneTest, TagIndexFollowsActivationTagChangesAndRemoval) {

@@ -77,6 +77,9 @@ public:
     // Attaches a ready component (type may be null for unregistered helper components).
     Component* attach(std::unique_ptr<Component> c, const reflect::TypeInfo* type);
 
+    // Internal: the transform of this object (or of a parent) changed.
+    void notePlaceChanged();
+
 private:
     friend class Scene;
     Scene* scene_;
@@ -90,6 +93,9 @@ private:
     bool born_ = false;               // false while a template or scene is still being assembled
     bool pendingRemoval_ = false;
     size_t rootSlot_ = static_cast<size_t>(-1);  // place in the scene's root list while a root
+    int placeTag_ = -1;        // the tag whose nearest-object index holds this object, or -1
+    bool placePending_ = false;  // moved since that index last read its position
+    float placeX_ = 0.0f;      // the x it is filed under there
     size_t slot_ = 0;  // index in the scene's object list
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

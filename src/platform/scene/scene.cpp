@@ -1,6 +1,8 @@
 #include "platform/scene/scene.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -227,6 +229,11 @@ GameObject* Scene::find(std::string_view path) const {
 // searched), closed up when the list is next read: a frame that removes a hundred projectiles
 // of one tag shifts that list once, not a hundred times.
 void Scene::indexInsert(GameObject& o) {
+    indexInsertTag(o);
+    indexInsertPlace(o);
+}
+
+void Scene::indexInsertTag(GameObject& o) {
     auto id = static_cast<size_t>(o.tagId_);
     if (tagIndex_.size() <= id) tagIndex_.resize(id + 1);
     TagList& t = tagIndex_[id];
@@ -249,7 +256,13 @@ void Scene::indexInsert(GameObject& o) {
     t.objects.insert(t.objects.begin() + at, &o);
 }
 
+void Scene::indexInsertPlace(GameObject& o) {
+    const auto id = static_cast<size_t>(o.tagId_);
+    if (id < placeIndex_.size() && placeIndex_[id] && o.placeTag_ < 0) placeInsert(*placeIndex_[id], o);
+}
+
 void Scene::indexErase(GameObject& o, int tagId) {
+    if (o.placeTag_ >= 0 && o.placeTag_ == tagId) placeErase(*placeIndex_[static_cast<size_t>(tagId)], o);
     auto id = static_cast<size_t>(tagId);
     if (tagId < 0 || tagIndex_.size() <= id) return;
     TagList& t = tagIndex_[id];
@@ -275,6 +288,105 @@ const std::vector<GameObject*>& Scene::tagList(size_t id) const {
         t.holes = 0;
     }
     return t.objects;
+}
+
+// --- nearest object of a tag ------------------------------------------------------------
+// Each tag asked for its nearest object keeps its active objects ordered by x, with the world
+// position each had when its entry was written. A transform change (its own or a parent's) files
+// the object as pending; the next question first rewrites the pending entries, then walks
+// outward from the asker's x until the distance in x alone exceeds the best distance found.
+
+namespace {
+
+bool placeBefore(float x, std::uint64_t id, float ox, std::uint64_t oid) { return x < ox || (x == ox && id < oid); }
+
+// Entries are filed by x; an x that is not a number files as +infinity (never the nearest either way).
+float placeKey(float x) { return std::isnan(x) ? std::numeric_limits<float>::infinity() : x; }
+
+}  // namespace
+
+void GameObject::notePlaceChanged() {
+    if (placeTag_ < 0 || placePending_) return;
+    placePending_ = true;
+    scene_->placeIndex_[static_cast<size_t>(placeTag_)]->pending.push_back(this);
+}
+
+void Scene::placeInsert(PlaceIndex& index, GameObject& o) const {
+    const glm::vec4& p = o.transform().localToWorld()[3];
+    const PlaceEntry e{placeKey(p.x), p.y, p.z, o.id_, &o};
+    auto it = std::lower_bound(index.byX.begin(), index.byX.end(), e, [](const PlaceEntry& a, const PlaceEntry& b) {
+        return placeBefore(a.x, a.id, b.x, b.id);
+    });
+    index.byX.insert(it, e);
+    o.placeTag_ = o.tagId_;
+    o.placeX_ = e.x;
+    o.placePending_ = false;
+}
+
+void Scene::placeErase(PlaceIndex& index, GameObject& o) const {
+    if (o.placePending_) {
+        auto& q = index.pending;
+        auto it = std::find(q.begin(), q.end(), &o);
+        if (it != q.end()) {
+            *it = q.back();
+            q.pop_back();
+        }
+        o.placePending_ = false;
+    }
+    auto it = std::lower_bound(index.byX.begin(), index.byX.end(), o.placeX_, [&](const PlaceEntry& a, float x) {
+        return placeBefore(a.x, a.id, x, o.id_);
+    });
+    if (it != index.byX.end() && it->object == &o) index.byX.erase(it);
+    o.placeTag_ = -1;
+}
+
+GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from) const {
+    if (tagId < 0) return nullptr;
+    const auto id = static_cast<size_t>(tagId);
+    if (placeIndex_.size() <= id) placeIndex_.resize(id + 1);
+    if (!placeIndex_[id]) {
+        placeIndex_[id] = std::make_unique<PlaceIndex>();
+        PlaceIndex& index = *placeIndex_[id];
+        if (id < tagIndex_.size())
+            for (GameObject* o : tagList(id)) {
+                const glm::vec4& p = o->transform().localToWorld()[3];
+                index.byX.push_back({placeKey(p.x), p.y, p.z, o->id_, o});
+                o->placeTag_ = tagId;
+                o->placeX_ = placeKey(p.x);
+                o->placePending_ = false;
+            }
+        std::sort(index.byX.begin(), index.byX.end(),
+                  [](const PlaceEntry& a, const PlaceEntry& b) { return placeBefore(a.x, a.id, b.x, b.id); });
+    }
+    PlaceIndex& index = *placeIndex_[id];
+    while (!index.pending.empty()) {
+        GameObject* o = index.pending.back();
+        placeErase(index, *o);  // takes it off the pending list too
+        placeInsert(index, *o);
+    }
+    const auto& v = index.byX;
+    auto start = std::lower_bound(v.begin(), v.end(), from.x, [](const PlaceEntry& a, float x) { return a.x < x; });
+    float best = std::numeric_limits<float>::infinity();
+    const PlaceEntry* found = nullptr;
+    auto consider = [&](const PlaceEntry& e) {
+        const float dx = e.x - from.x, dy = e.y - from.y, dz = e.z - from.z;
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 < best || (d2 == best && found && e.id < found->id)) {
+            best = d2;
+            found = &e;
+        }
+    };
+    auto far = [&](const PlaceEntry& e) {
+        const float dx = e.x - from.x;
+        return dx * dx > best;
+    };
+    for (auto it = start; it != v.end() && !far(*it); ++it) consider(*it);
+    for (auto it = start; it != v.begin();) {
+        --it;
+        if (far(*it)) break;
+        consider(*it);
+    }
+    return found ? found->object : nullptr;
 }
 
 void Scene::onTagChanged(GameObject& o, int oldTag) {

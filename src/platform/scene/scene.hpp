@@ -83,6 +83,10 @@ public:
     // All active objects of a tag in creation order. The reference is valid until the next change.
     const std::vector<GameObject*>& findAllWithTag(std::string_view tag) const;
     const std::vector<GameObject*>& findAllWithTag(int tagId) const;
+    // The active object of a tag nearest to `from` (squared 3D distance of world positions; of
+    // equally near ones the first created), or null. The same answer as measuring every object of
+    // findAllWithTag, from an index by x kept up to date as objects move.
+    GameObject* nearestWithTag(int tagId, const glm::vec3& from) const;
 
     // --- time and delayed calls ------------------------------------------------------
     double time() const { return time_; }
@@ -133,6 +137,19 @@ private:
         size_t holes = 0;
     };
     mutable std::vector<TagList> tagIndex_;
+    struct PlaceEntry {
+        float x, y, z;
+        std::uint64_t id;
+        GameObject* object;
+    };
+    struct PlaceIndex {
+        std::vector<PlaceEntry> byX;        // ordered by (x, id)
+        std::vector<GameObject*> pending;  // moved since their entry was written
+    };
+    mutable std::vector<std::unique_ptr<PlaceIndex>> placeIndex_;  // by tag id, made on first use
+    void placeInsert(PlaceIndex& index, GameObject& o) const;
+    void placeErase(PlaceIndex& index, GameObject& o) const;
+    friend class GameObject;
     const std::vector<GameObject*>& tagList(size_t id) const;
     std::vector<DelayedCall> delayed_;  // min-heap by (due, seq)
     std::uint64_t nextObjectId_ = 1;
@@ -142,6 +159,8 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> extensions_;
 
     void indexInsert(GameObject& o);
+    void indexInsertTag(GameObject& o);
+    void indexInsertPlace(GameObject& o);
     void indexErase(GameObject& o, int tagId);
     void collectTree(GameObject& root, std::vector<GameObject*>& out);
     void destroyNow(GameObject& o);

@@ -31,6 +31,7 @@ Transform* Transform::parent() const {
 void Transform::markDirty() {
     if (dirty_) return;  // descendants of a dirty transform are dirty already
     dirty_ = true;
+    owner_.notePlaceChanged();
     for (GameObject* c : owner_.children()) c->transform().markDirty();
 }
 
