@@ -1,7 +1,7 @@
 #pragma once
 // The nearest active object of one tag, as soldiers and their guns keep it: refreshed from the
-// scene's tag index (no copy of the list), compared by squared distance over x, y and z,
-// strictly nearer wins so the first of equals stays, and an empty tag keeps what was held.
+// scene's index of the tag by place, compared by squared distance over x, y and z, the first
+// created of equals wins, and an empty tag keeps what was held.
 #include <glm/glm.hpp>
 
 #include "platform/scene/game_object.hpp"
