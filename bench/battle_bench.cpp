@@ -6,14 +6,16 @@
 // and a fixed frame length of 0.02 s (one fixed step per frame), 3,000 frames per run.
 //
 // Reports the mean and p99 cost of a simulated frame (fixed step, physics, updates, animation,
-// removals), the mean over the first second (the fight proper), the cost per fighter, the peak resident memory of the process, and how many
-// fighters are still standing at the end. BM_Battle/400 is the 300-soldier, 100-mutant battle;
-// 50, 100 and 200 show how the cost grows.
+// removals), the mean over the first second (the fight proper), the cost per fighter, the peak
+// resident memory of the process (a process-wide peak: sizes run in turn), and how many fighters
+// are still standing at the end. BM_Battle/400 is the 300-soldier, 100-mutant battle; 50, 100 and
+// 200 show how the cost grows, in a table printed when the program ends.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -76,6 +78,36 @@ size_t standing(const Scene& s, std::initializer_list<const char*> tags) {
     return n;
 }
 
+// One row per battle size, printed as a table when the benchmark program ends: how the cost of a
+// frame grows with the number of fighters.
+struct Row {
+    int fighters;
+    double mean, p99, fight, rssMiB;
+};
+
+struct ScalingTable {
+    std::vector<Row> rows;
+    ~ScalingTable() {
+        if (rows.empty()) return;
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.fighters < b.fighters; });
+        std::printf("\nbattle scaling (ms per simulated frame; the fight = mean over its first second)\n");
+        std::printf("%9s %10s %10s %10s %12s %11s %10s\n", "fighters", "mean", "p99", "fight", "fight/fighter",
+                    "vs previous", "peak MiB");
+        const Row* prev = nullptr;
+        for (const Row& r : rows) {
+            std::printf("%9d %10.3f %10.3f %10.3f %12.4f", r.fighters, r.mean / 1000.0, r.p99 / 1000.0,
+                        r.fight / 1000.0, r.fight / 1000.0 / r.fighters);
+            if (prev)
+                std::printf(" %10.2fx", r.fight / prev->fight);
+            else
+                std::printf(" %11s", "");
+            std::printf(" %10.1f\n", r.rssMiB);
+            prev = &r;
+        }
+    }
+};
+ScalingTable gTable;
+
 void BM_Battle(benchmark::State& state) {
     const int fighters = static_cast<int>(state.range(0));
     reflect::Registry::instance().resetStatics();
@@ -110,6 +142,8 @@ void BM_Battle(benchmark::State& state) {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     state.counters["peak_rss_MiB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+    const double fight = opening ? openingSum / static_cast<double>(opening) : 0;
+    gTable.rows.push_back({fighters, mean, state.counters["p99_us"], fight, state.counters["peak_rss_MiB"]});
 }
 BENCHMARK(BM_Battle)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
