@@ -301,7 +301,7 @@ void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other
                                                             : Component::kNoExit;
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (c->missingTriggerHooks() & missing) continue;
+        if (c->missingHooks() & missing) continue;
         if (!valid()) return;
         if (!c->isActiveAndEnabled()) continue;
         try {

@@ -48,27 +48,31 @@ public:
     // Creation step: once, before the component's first update or fixed step.
     virtual void start() {}
     // Once per frame with the frame's game-time length in seconds.
-    virtual void update(float dt) { (void)dt; }
+    virtual void update(float dt) {
+        (void)dt;
+        missingHooks_ |= kNoUpdate;
+    }
     // Once per fixed physics step (0.02 s of game time), before the physics step.
-    virtual void fixedUpdate() {}
-    // Trigger contacts of this object's colliders, after the physics step. The versions here
-    // do nothing and note that this component has no such handler, so the physics world stops
-    // calling it for that kind of contact (an override must not call them).
+    virtual void fixedUpdate() { missingHooks_ |= kNoFixedUpdate; }
+    // Trigger contacts of this object's colliders, after the physics step.
+    // The versions here of update, fixedUpdate and the three trigger handlers do nothing and
+    // note that this component has no such hook, so the scene and the physics world stop calling
+    // it (an override must not call them).
     virtual void onTriggerEnter(Collider& other) {
         (void)other;
-        noTriggerHooks_ |= kNoEnter;
+        missingHooks_ |= kNoEnter;
     }
     virtual void onTriggerStay(Collider& other) {
         (void)other;
-        noTriggerHooks_ |= kNoStay;
+        missingHooks_ |= kNoStay;
     }
     virtual void onTriggerExit(Collider& other) {
         (void)other;
-        noTriggerHooks_ |= kNoExit;
+        missingHooks_ |= kNoExit;
     }
-    // Bits of the trigger handlers found to be missing (kNoEnter, kNoStay, kNoExit).
-    static constexpr unsigned char kNoEnter = 1, kNoStay = 2, kNoExit = 4;
-    unsigned char missingTriggerHooks() const { return noTriggerHooks_; }
+    // Bits of the hooks found to be missing.
+    static constexpr unsigned char kNoEnter = 1, kNoStay = 2, kNoExit = 4, kNoUpdate = 8, kNoFixedUpdate = 16;
+    unsigned char missingHooks() const { return missingHooks_; }
     // Each time the component stops being active and enabled (also before removal).
     virtual void onDisable() {}
     // Once, when the object or component is removed.
@@ -85,8 +89,10 @@ private:
     bool live_ = false;  // onEnable has run and onDisable has not
     bool removed_ = false;
     bool startQueued_ = false;
-    unsigned char noTriggerHooks_ = 0;
-    size_t slot_ = 0;  // index in the scene's update list
+    unsigned char missingHooks_ = 0;
+    size_t slot_ = 0;        // index in the scene's list of components
+    size_t updateSlot_ = 0;  // and in its lists of those that may have update / fixedUpdate
+    size_t fixedSlot_ = 0;
 };
 
 }  // namespace pustosh

@@ -124,6 +124,10 @@ void Scene::onActiveChanged(GameObject& root, bool) {
 void Scene::registerComponent(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    c.updateSlot_ = updaters_.size();
+    updaters_.push_back(&c);
+    c.fixedSlot_ = fixers_.size();
+    fixers_.push_back(&c);
     GameObject& o = c.gameObject();
     if (o.born_ && o.activeInHierarchy_) {
         c.awoken_ = true;
@@ -466,9 +470,14 @@ void Scene::runDelayedCalls() {
 // --- frame phases ----------------------------------------------------------------------
 
 void Scene::fixedStep(float h) {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->fixedUpdate();
+    for (size_t i = 0; i < fixers_.size(); ++i) {
+        Component* c = fixers_[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        c->fixedUpdate();
+        if (c->missingHooks_ & Component::kNoFixedUpdate) {
+            fixers_[i] = nullptr;
+            ++fixerHoles_;
+        }
     }
     physics_->step(h);
 }
@@ -492,10 +501,15 @@ void Scene::runStarts() {
 
 void Scene::runUpdates(float dt) {
     // Components created during the loop have not started and wait for the next frame.
-    const size_t n = components_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->update(dt);
+        Component* c = updaters_[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        c->update(dt);
+        if (c->missingHooks_ & Component::kNoUpdate) {
+            updaters_[i] = nullptr;
+            ++updaterHoles_;
+        }
     }
 }
 
@@ -527,6 +541,7 @@ void Scene::destroyNow(GameObject& root) {
         for (auto& c : o->components_) {
             components_[c->slot_] = nullptr;
             ++holes_;
+            forgetHooks(*c);
         }
         indexErase(*o, o->tagId_);
     }
@@ -542,6 +557,29 @@ void Scene::destroyNow(GameObject& root) {
     }
 }
 
+void Scene::forgetHooks(Component& c) {
+    if (c.updateSlot_ < updaters_.size() && updaters_[c.updateSlot_] == &c) {
+        updaters_[c.updateSlot_] = nullptr;
+        ++updaterHoles_;
+    }
+    if (c.fixedSlot_ < fixers_.size() && fixers_[c.fixedSlot_] == &c) {
+        fixers_[c.fixedSlot_] = nullptr;
+        ++fixerHoles_;
+    }
+}
+
+void Scene::compactHooks(std::vector<Component*>& list, size_t& holes, size_t Component::*slot) {
+    if (holes <= 64 || holes * 4 <= list.size()) return;
+    size_t w = 0;
+    for (Component* c : list)
+        if (c) {
+            c->*slot = w;
+            list[w++] = c;
+        }
+    list.resize(w);
+    holes = 0;
+}
+
 void Scene::flushRemovals() {
     for (size_t i = 0; i < componentRemovals_.size(); ++i) {
         Component* c = componentRemovals_[i];
@@ -551,6 +589,7 @@ void Scene::flushRemovals() {
         if (c->awoken_) c->onDestroy();
         components_[c->slot_] = nullptr;
         ++holes_;
+        forgetHooks(*c);
         auto& list = c->owner_->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
         if (it != list.end()) list.erase(it);
@@ -561,7 +600,9 @@ void Scene::flushRemovals() {
         if (GameObject* o = removals_[i].get()) destroyNow(*o);
     }
     removals_.clear();
-    // Compact the update list once it holds many holes.
+    compactHooks(updaters_, updaterHoles_, &Component::updateSlot_);
+    compactHooks(fixers_, fixerHoles_, &Component::fixedSlot_);
+    // Compact the component list once it holds many holes.
     if (holes_ > 64 && holes_ * 4 > components_.size()) {
         holes_ = 0;
         size_t w = 0;

@@ -130,6 +130,10 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> removals_;
     size_t holes_ = 0;  // removed entries in components_
+    // Components in creation order that may have update() / fixedUpdate(): a component leaves
+    // once its class is seen to have none, or when it is removed (a hole, closed up later).
+    std::vector<Component*> updaters_, fixers_;
+    size_t updaterHoles_ = 0, fixerHoles_ = 0;
     std::vector<Component*> componentRemovals_;
     struct TagList {
         std::vector<GameObject*> objects;  // null where an object left (until the next read)
@@ -164,6 +168,8 @@ private:
     void indexErase(GameObject& o, int tagId);
     void collectTree(GameObject& root, std::vector<GameObject*>& out);
     void destroyNow(GameObject& o);
+    void forgetHooks(Component& c);
+    static void compactHooks(std::vector<Component*>& list, size_t& holes, size_t Component::*slot);
 };
 
 }  // namespace pustosh
