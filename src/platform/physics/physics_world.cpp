@@ -75,8 +75,7 @@ bool validLayer(int l) { return l >= 0 && l < 32; }
 }  // namespace
 
 bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    // Trigger pairs are found by the world itself after each step; Box2D keeps to solid contacts.
-    if (a->IsSensor() || b->IsSensor()) return false;
+    // Only solid colliders are Box2D fixtures (trigger areas live in the world's own trees).
     const Proxy* pa = proxyOf(a);
     const Proxy* pb = proxyOf(b);
     if (!pa || !pb) return true;

@@ -87,7 +87,7 @@ std::shared_ptr<const ShapeSprite::Drawing> ShapeSprite::drawingFor(const std::v
     return cache().get(shapes);
 }
 
-void ShapeSprite::setShapes(const std::vector<Shape>& shapes) { drawing_ = shapes.empty() ? nullptr : cache().get(shapes); }
+void ShapeSprite::setShapes(const std::vector<Shape>& shapes) { drawing_ = shapes.empty() ? nullptr : drawingFor(shapes); }
 
 void ShapeSprite::draw(DrawBatch& out, const View& view) {
     if (!drawing_ || drawing_->mesh.empty() || tint.a <= 0.0f) return;

@@ -315,16 +315,20 @@ void GameObject::notePlaceChanged() {
     scene_->placeIndex_[static_cast<size_t>(placeTag_)]->pending.push_back(this);
 }
 
-void Scene::placeInsert(PlaceIndex& index, GameObject& o) const {
+Scene::PlaceEntry Scene::placeEntry(GameObject& o) const {
     const glm::vec4& p = o.transform().localToWorld()[3];
-    const PlaceEntry e{placeKey(p.x), p.y, p.z, o.id_, &o};
+    o.placeTag_ = o.tagId_;
+    o.placeX_ = placeKey(p.x);
+    o.placePending_ = false;
+    return {o.placeX_, p.y, p.z, o.id_, &o};
+}
+
+void Scene::placeInsert(PlaceIndex& index, GameObject& o) const {
+    const PlaceEntry e = placeEntry(o);
     auto it = std::lower_bound(index.byX.begin(), index.byX.end(), e, [](const PlaceEntry& a, const PlaceEntry& b) {
         return placeBefore(a.x, a.id, b.x, b.id);
     });
     index.byX.insert(it, e);
-    o.placeTag_ = o.tagId_;
-    o.placeX_ = e.x;
-    o.placePending_ = false;
 }
 
 void Scene::placeErase(PlaceIndex& index, GameObject& o) const {
@@ -352,13 +356,7 @@ GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from) const {
         placeIndex_[id] = std::make_unique<PlaceIndex>();
         PlaceIndex& index = *placeIndex_[id];
         if (id < tagIndex_.size())
-            for (GameObject* o : tagList(id)) {
-                const glm::vec4& p = o->transform().localToWorld()[3];
-                index.byX.push_back({placeKey(p.x), p.y, p.z, o->id_, o});
-                o->placeTag_ = tagId;
-                o->placeX_ = placeKey(p.x);
-                o->placePending_ = false;
-            }
+            for (GameObject* o : tagList(id)) index.byX.push_back(placeEntry(*o));
         std::sort(index.byX.begin(), index.byX.end(),
                   [](const PlaceEntry& a, const PlaceEntry& b) { return placeBefore(a.x, a.id, b.x, b.id); });
     }

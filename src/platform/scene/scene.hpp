@@ -151,6 +151,7 @@ private:
         std::vector<GameObject*> pending;  // moved since their entry was written
     };
     mutable std::vector<std::unique_ptr<PlaceIndex>> placeIndex_;  // by tag id, made on first use
+    PlaceEntry placeEntry(GameObject& o) const;  // files o under its tag and x
     void placeInsert(PlaceIndex& index, GameObject& o) const;
     void placeErase(PlaceIndex& index, GameObject& o) const;
     friend class GameObject;
