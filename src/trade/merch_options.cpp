@@ -94,6 +94,10 @@ const Resolved& resolved() {
 
 }  // namespace
 
+void MerchOptions::start() {
+    if (!player) player = Ref<GameObject>(scene().findWithTag("Player"));
+}
+
 Player* MerchOptions::cash() {
     GameObject* p = player.get();
     return p ? p->getComponent<Player>() : nullptr;

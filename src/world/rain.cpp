@@ -2,6 +2,7 @@
 
 #include "platform/app/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
+#include "platform/scene/scene.hpp"
 #include "player/player.hpp"
 #include "world/day_night.hpp"
 #include "world/show.hpp"
@@ -12,6 +13,7 @@ void Rain::start() {
     world::show(rain, false);
     isitrains = false;
     player_ = Ref<Player>(gameObject().getComponent<Player>());
+    if (!globallight) globallight = Ref<GameObject>(scene().findWithTag("GlobalLight2D"));
 }
 
 void Rain::update(float dt) {

@@ -28,7 +28,7 @@ class Rain : public Component {
     void RainBegin();
     void RainOver();
 
-    // Creation step: dry.
+    // Creation step: dry; without a light set in the scene, the object tagged "GlobalLight2D".
     void start() override;
     // Each frame: count down and roll.
     void update(float dt) override;
