@@ -76,7 +76,7 @@ DAY_LENGTH = 480.0  # seconds of one whole day
 def day_night_animation():
     # Dusk from 200 s, night from 240 s to 440 s, dawn until 470 s. Rain may start in the
     # afternoon and in the second half of the night.
-    white, dusk, night, dawn = "#ffffff", "#c9937a", "#343e60", "#b9a9b0"
+    white, dusk, night, dawn = "#ffffff", "#c9937a", "#46547a", "#b9a9b0"
     return {
         "comment": "The day-and-night cycle of the global light: its colour is the ambient light; the events switch DayNight.",
         "parameters": {},
@@ -469,7 +469,7 @@ def global_light():
         {"name": "DayOkr", "components": [sprite(clouds, order=-8, layer=-1)]},
         {"name": "NightOkr", "active": False, "children": fireflies},
         {"name": "LampaCS", "active": False, "position": [18, 0], "components": lamp_post(),
-         "children": [{"name": "Light", "position": [0.7, 3.9], "components": [light("point", "#ffd27a", 1.1, 8.0)]}]},
+         "children": [{"name": "Light", "position": [0.7, 3.9], "components": [light("point", "#ffd27a", 1.6, 8.5)]}]},
     ]
     for name, x, d in projectors:
         children.append({"name": name + "Mast", "position": [x, 0], "components": [sprite([
@@ -478,7 +478,7 @@ def global_light():
         children.append({"name": name, "active": False, "position": [x, 7.1], "components": [
             sprite([{"type": "circle", "radius": 0.18, "color": "#fffbe0"}], order=2),
             light("cone", "#fff2c8", 1.2, 14.0, 50, d)]})
-    children.append(text("ArtsBegin", "Наступила ночь. В Зоне появились артефакты!", "top", (0, 170), (1200, 60), 38,
+    children.append(text("ArtsBegin", "Наступила ночь. В Зоне появились артефакты!", "top", (0, 300), (1200, 60), 38,
                          "#b8e0ff", active=False))
     children.append({"name": "ArtQuest", "components": [{"type": "AudioSource", "clip": "pickup", "volume": 0.8}]})
     points = []
@@ -495,7 +495,7 @@ def global_light():
 def street_lamp():
     return {"name": "Lamp", "comment": "A street lamp that always burns; it shows at night.",
             "components": lamp_post(),
-            "children": [{"name": "Light", "position": [0.7, 3.9], "components": [light("point", "#ffd27a", 1.0, 7.0)]}]}
+            "children": [{"name": "Light", "position": [0.7, 3.9], "components": [light("point", "#ffd27a", 1.5, 7.5)]}]}
 
 
 def beacon():
