@@ -94,11 +94,8 @@ const Resolved& resolved() {
 
 }  // namespace
 
-void MerchOptions::start() {
-    if (!player) player = Ref<GameObject>(scene().findWithTag("Player"));
-}
-
 Player* MerchOptions::cash() {
+    if (!player) player = Ref<GameObject>(scene().findWithTag("Player"));
     GameObject* p = player.get();
     return p ? p->getComponent<Player>() : nullptr;
 }

@@ -46,9 +46,6 @@ class MerchOptions : public Component {
     void Have();
     void Enough();
 
-    // Creation step: without a player set in the scene, the object tagged "Player".
-    void start() override;
-
   private:
     Player* cash();
     void notEnough();

@@ -10,11 +10,9 @@
 
 namespace pustosh {
 
-namespace {
+using world::isPlayer;
 
-bool isPlayer(const Collider& c) {
-    return c.compareTag("Player");
-}
+namespace {
 
 // Dorod Ere, Bandit, Freedom and Duty traders: a dialogue and a trade window each.
 const WindowRow kTalkWindows[] = {

@@ -9,6 +9,8 @@
 
 namespace pustosh {
 
+using world::isPlayer;
+
 namespace {
 
 const AnimTriggerRow kRows[] = {
@@ -25,10 +27,6 @@ const AnimTriggerRow kRows[] = {
      {"boxfiveopen", "fiveopen", "fivedopopen", "fiveikonkaopen"}},
 };
 constexpr size_t kVehicleRow = 2;
-
-bool isPlayer(const Collider& c) {
-    return c.compareTag("Player");
-}
 
 }  // namespace
 

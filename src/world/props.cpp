@@ -11,11 +11,7 @@
 
 namespace pustosh {
 
-namespace {
-bool isPlayer(const Collider& c) {
-    return c.compareTag("Player");
-}
-}  // namespace
+using world::isPlayer;
 
 void LampRotation::start() {
     thistratnsform = &transform();

@@ -1,9 +1,10 @@
 #pragma once
 // Small helpers the world and trade components share: showing an object that may be missing,
-// playing a sound source that may be missing, and the faction soldiers' tags.
+// playing a sound source that may be missing, telling the player's contacts, the soldiers' tags.
 #include <string_view>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/ref.hpp"
 
@@ -15,6 +16,11 @@ inline void show(const Ref<GameObject>& o, bool on) {
 
 inline void play(const Ref<AudioSource>& s) {
     if (AudioSource* a = s.get()) a->play();
+}
+
+// Whether a trigger contact is the player's.
+inline bool isPlayer(const Collider& c) {
+    return c.compareTag("Player");
 }
 
 // The six armed factions' soldier tags, in the order the factions are usually listed.

@@ -16,13 +16,14 @@ namespace pustosh::test {
 namespace {
 
 class DayNightTest : public EngineTest {
-protected:
+  protected:
     DayNight* dn = nullptr;
     GameObject* light = nullptr;
 
     void SetUp() override {
         EngineTest::SetUp();
-        load(nlohmann::json::parse(R"({"objects": [{"template": "world/day_night", "name": "GlobalLight"}]})"));
+        load(nlohmann::json::parse(
+            R"({"objects": [{"template": "world/day_night", "name": "GlobalLight"}]})"));
         light = scene().find("GlobalLight");
         dn = light->getComponent<DayNight>();
     }
@@ -42,10 +43,11 @@ TEST_F(DayNightTest, EventsFireAtTheirAnimationTimesAndTheCycleRepeats) {
         float at;
         bool night, can;
     };
-    const Step steps[] = {{29.9f, false, false}, {30.1f, false, true},   {199.9f, false, true}, {200.1f, false, false},
-                          {239.9f, false, false}, {240.1f, true, false},  {299.9f, true, false}, {300.1f, true, true},
-                          {419.9f, true, true},   {420.1f, true, false},  {449.9f, true, false}, {450.1f, false, false},
-                          {509.9f, false, false}, {510.1f, false, true},  {719.9f, false, false}, {720.1f, true, false}};
+    const Step steps[] = {
+        {29.9f, false, false},  {30.1f, false, true},  {199.9f, false, true},  {200.1f, false, false},
+        {239.9f, false, false}, {240.1f, true, false}, {299.9f, true, false},  {300.1f, true, true},
+        {419.9f, true, true},   {420.1f, true, false}, {449.9f, true, false},  {450.1f, false, false},
+        {509.9f, false, false}, {510.1f, false, true}, {719.9f, false, false}, {720.1f, true, false}};
     const float dt = 0.05f;
     double t = 0.0;
     for (const Step& s : steps) {
@@ -93,7 +95,8 @@ TEST_F(DayNightTest, EachNightfallCreatesOneArtifactOfTheDrawnFamilyAtOneOfItsPo
         ASSERT_NE(made, nullptr);
         ASSERT_GE(dn->spawnint, 0);
         ASSERT_LE(dn->spawnint, 2);
-        const std::string expected = std::string("art_") + families[dn->spawnint] + std::to_string(dn->bioint + 1);
+        const std::string expected =
+            std::string("art_") + families[dn->spawnint] + std::to_string(dn->bioint + 1);
         EXPECT_EQ(made->name, expected);
         const GameObject* point = (*points[dn->spawnint])[static_cast<size_t>(dn->biotint)].get();
         ASSERT_NE(point, nullptr);
@@ -104,7 +107,7 @@ TEST_F(DayNightTest, EachNightfallCreatesOneArtifactOfTheDrawnFamilyAtOneOfItsPo
 }
 
 class RainTest : public EngineTest {
-protected:
+  protected:
     Rain* rain = nullptr;
     DayNight* dn = nullptr;
     GameObject* fx = nullptr;

@@ -12,7 +12,7 @@ namespace pustosh::test {
 namespace {
 
 class FonarTest : public EngineTest {
-protected:
+  protected:
     Fonar* f = nullptr;
 
     void SetUp() override {
@@ -60,7 +60,8 @@ TEST_F(FonarTest, LightDrainsOneLevelPerStepAndAnEmptyBatteryPutsItOut) {
         int level;
         bool on;
     };
-    const Step steps[] = {{0.9f, 4, true}, {0.2f, 3, true}, {1.0f, 2, true}, {1.0f, 1, true}, {1.0f, 0, false}};
+    const Step steps[] = {
+        {0.9f, 4, true}, {0.2f, 3, true}, {1.0f, 2, true}, {1.0f, 1, true}, {1.0f, 0, false}};
     for (const Step& s : steps) {
         seconds(s.after);
         SCOPED_TRACE("level " + std::to_string(s.level));

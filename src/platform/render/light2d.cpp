@@ -18,7 +18,9 @@ Light2D::~Light2D() {
     if (list_) list_->remove(*this);
 }
 
-void Light2D::onEnable() { LightList::of(scene()).add(*this); }
+void Light2D::onEnable() {
+    LightList::of(scene()).add(*this);
+}
 
 void Light2D::onDisable() {
     if (list_) list_->remove(*this);
@@ -53,7 +55,8 @@ Color ambientLight(const LightList& lights) {
     const Light2D* g = lights.global();
     if (!g) return {1.0f, 1.0f, 1.0f, 1.0f};
     const float k = std::max(0.0f, g->intensity);
-    return {std::min(1.0f, g->color.r * k), std::min(1.0f, g->color.g * k), std::min(1.0f, g->color.b * k), 1.0f};
+    return {std::min(1.0f, g->color.r * k), std::min(1.0f, g->color.g * k), std::min(1.0f, g->color.b * k),
+            1.0f};
 }
 
 bool needsLightPass(const LightList& lights) {
@@ -64,13 +67,16 @@ bool needsLightPass(const LightList& lights) {
 namespace {
 
 Rgba8 scaled(const Color& c, float k) {
-    auto ch = [k](float v) { return static_cast<std::uint8_t>(std::clamp(v * k, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto ch = [k](float v) {
+        return static_cast<std::uint8_t>(std::clamp(v * k, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     return {ch(c.r), ch(c.g), ch(c.b), 255};
 }
 
 // A fan from the centre over [from, to] radians with two rings, the inner one at 40% of the
 // radius: bright in the middle, fading to black (nothing added) at the rim.
-void addFan(DrawBatch& out, glm::vec2 c, float radiusPx, float from, float to, bool closed, Rgba8 core, Rgba8 mid) {
+void addFan(DrawBatch& out, glm::vec2 c, float radiusPx, float from, float to, bool closed, Rgba8 core,
+            Rgba8 mid) {
     const float span = to - from;
     const int segments = std::clamp(static_cast<int>(std::abs(span) * 8.0f) + 6, 6, 48);
     const Rgba8 rim{0, 0, 0, 255};
@@ -101,7 +107,8 @@ void buildLightShapes(const LightList& lights, const View& view, DrawBatch& out)
         const glm::vec2 world{m[3][0], m[3][1]};
         const glm::vec2 c = view.worldToScreen.apply(world);
         const float r = l->radius * view.pixelsPerUnit;
-        if (c.x + r < 0 || c.y + r < 0 || c.x - r > view.screenSize.x || c.y - r > view.screenSize.y) continue;
+        if (c.x + r < 0 || c.y + r < 0 || c.x - r > view.screenSize.x || c.y - r > view.screenSize.y)
+            continue;
         const Rgba8 core = scaled(l->color, l->intensity), mid = scaled(l->color, l->intensity * 0.55f);
         if (l->kind == Light2D::Kind::Point) {
             addFan(out, c, r, 0.0f, glm::two_pi<float>(), true, core, mid);

@@ -18,7 +18,7 @@ namespace pustosh {
 struct View;
 
 class Light2D : public Component {
-public:
+  public:
     enum class Kind { Global, Point, Cone };
 
     Light2D();
@@ -39,7 +39,7 @@ public:
     // Each time it stops being active: leaves it.
     void onDisable() override;
 
-private:
+  private:
     friend class LightList;
     std::uint64_t seq_;
     class LightList* list_ = nullptr;
@@ -48,7 +48,7 @@ private:
 
 // The live lights of one scene (joined on enable, left on disable; never a scan of the scene).
 class LightList : public SceneExtension {
-public:
+  public:
     static LightList& of(Scene& scene) { return scene.extension<LightList>(); }
 
     void add(Light2D& l);
@@ -57,7 +57,7 @@ public:
     // The earliest created live global light, or null.
     Light2D* global() const;
 
-private:
+  private:
     std::vector<Light2D*> lights_;
 };
 

@@ -32,14 +32,16 @@ View cameraView(Scene& scene, glm::vec2 screen) {
     v.screenSize = screen;
     v.pixelsPerUnit = screen.y * 0.5f / size;
     const float k = v.pixelsPerUnit;
-    v.worldToScreen = {{k, 0.0f}, {0.0f, -k}, {screen.x * 0.5f - center.x * k, screen.y * 0.5f + center.y * k}};
+    v.worldToScreen = {
+        {k, 0.0f}, {0.0f, -k}, {screen.x * 0.5f - center.x * k, screen.y * 0.5f + center.y * k}};
     return v;
 }
 
 void submitBatch(SDL_Renderer* r, DrawBatch& b) {
     if (!b.indices.empty())
         SDL_RenderGeometry(r, nullptr, reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
-                           static_cast<int>(b.vertices.size()), b.indices.data(), static_cast<int>(b.indices.size()));
+                           static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
     b.clear();
 }
 

@@ -25,7 +25,7 @@ View cameraView(Scene& scene, glm::vec2 screenSize);
 void submitBatch(SDL_Renderer* renderer, DrawBatch& batch);
 
 class Renderer {
-public:
+  public:
     Renderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -36,7 +36,7 @@ public:
 
     TextCache& text() { return *text_; }
 
-private:
+  private:
     // Darkens the world by the ambient light and adds the lamps' light (light2d.hpp).
     void lightPass(Scene& scene, const View& view, int w, int h);
 
