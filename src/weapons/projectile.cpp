@@ -11,7 +11,7 @@ namespace pustosh {
 namespace {
 
 constexpr std::string_view kBulletStoppers[] = {"Military", "CS",     "Bandit", "Freedom", "Duty",
-                                                 "Merc",     "Player", "Zemlya", "Mutant"};
+                                                "Merc",     "Player", "Zemlya", "Mutant"};
 
 struct NoRefs : reflect::RefContext {
     GameObject* object(std::string_view) override { return nullptr; }
@@ -40,18 +40,46 @@ bool stopsBullet(std::string_view tag) {
     return false;
 }
 
-void Projectile::start() { invoke("DestroyBullet", lifetime); }
+GameObject* shooterOf(GameObject& gun) {
+    for (GameObject* o = &gun; o; o = o->parent())
+        if (o->tag() != "Zemlya" && stopsBullet(o->tag())) return o;
+    return nullptr;
+}
 
-void Projectile::update(float dt) { transform().translate(transform().up() * (speed * dt)); }
+void markShooter(GameObject* projectile, GameObject& gun) {
+    if (!projectile) return;
+    if (auto* p = projectile->getComponent<Projectile>()) p->shooter = Ref<GameObject>(shooterOf(gun));
+}
 
-void Projectile::DestroyBullet() { scene().destroy(&gameObject()); }
+bool firedBy(const GameObject& projectile, const GameObject& touched) {
+    const auto* p = projectile.getComponent<Projectile>();
+    const GameObject* own = p ? p->shooter.get() : nullptr;
+    if (!own) return false;
+    for (const GameObject* o = &touched; o; o = o->parent())
+        if (o == own) return true;
+    return false;
+}
+
+void Projectile::start() {
+    invoke("DestroyBullet", lifetime);
+}
+
+void Projectile::update(float dt) {
+    transform().translate(transform().up() * (speed * dt));
+}
+
+void Projectile::DestroyBullet() {
+    scene().destroy(&gameObject());
+}
 
 void Bullet::onTriggerEnter(Collider& other) {
+    if (firedBy(gameObject(), other.gameObject())) return;
     if (stopsBullet(other.gameObject().tag())) DestroyBullet();
 }
 
 void EnemyBullet::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
+    if (firedBy(gameObject(), other.gameObject())) return;
     Component* hp = playerHealth(other);
     const reflect::FieldInfo* f = hp && hp->type() ? hp->type()->field("Healthfill") : nullptr;
     if (!f) return;
@@ -59,9 +87,13 @@ void EnemyBullet::onTriggerEnter(Collider& other) {
     f->set(*hp, f->get(*hp).get<float>() - kind_->damage, refs);
 }
 
-void MuzzleFlash::start() { invoke("DestroyFire", flifetime); }
+void MuzzleFlash::start() {
+    invoke("DestroyFire", flifetime);
+}
 
-void MuzzleFlash::DestroyFire() { scene().destroy(&gameObject()); }
+void MuzzleFlash::DestroyFire() {
+    scene().destroy(&gameObject());
+}
 
 // The fields and operation every projectile class shares.
 template <class T>
@@ -74,7 +106,8 @@ void flight(reflect::TypeBuilder<T> b) {
 PUSTOSH_REGISTER {
     flight(reflect::type<Bullet>("Bullet", "weapons"));
     for (const EnemyBulletKind& k : kEnemyBullets)
-        flight(reflect::type<EnemyBullet>(k.className, "weapons", [&k] { return std::make_unique<EnemyBullet>(k); }));
+        flight(reflect::type<EnemyBullet>(k.className, "weapons",
+                                          [&k] { return std::make_unique<EnemyBullet>(k); }));
     reflect::type<MuzzleFlash>("fireball", "weapons")
         .field("flifetime", &MuzzleFlash::flifetime)
         .op("DestroyFire", &MuzzleFlash::DestroyFire);

@@ -6,13 +6,19 @@
 #include <string_view>
 
 #include "platform/scene/component.hpp"
+#include "platform/scene/ref.hpp"
 
 namespace pustosh {
 
 class Projectile : public Component {
-public:
+  public:
     float speed = 10.0f;    // world units per second
     float lifetime = 1.0f;  // seconds until the projectile removes itself
+
+    // The character that fired it (the gun's nearest ancestor bearing a character's tag), set as
+    // the shot is made. A projectile never touches the one that fired it: its own body neither
+    // stops it nor takes its damage, wherever the shot starts.
+    Ref<GameObject> shooter;
 
     // Creation step: the lifetime starts.
     void start() override;
@@ -24,8 +30,17 @@ public:
 // Tags whose colliders stop a Bullet.
 bool stopsBullet(std::string_view tag);
 
+// The character a gun belongs to: the gun object or its nearest ancestor tagged as a character
+// (a soldier's faction, "Mutant" or "Player"); null when it hangs under none.
+GameObject* shooterOf(GameObject& gun);
+// Marks `projectile` (an object just made from a projectile template) as fired by `gun`'s character.
+void markShooter(GameObject* projectile, GameObject& gun);
+// Whether `touched` is the projectile's own shooter or a part of it: the contact is then ignored by
+// the projectile and by the receiver alike. False for anything that is not a projectile.
+bool firedBy(const GameObject& projectile, const GameObject& touched);
+
 class Bullet : public Projectile {
-public:
+  public:
     // A collider entering the trigger area: stopped by characters and the ground, not by props.
     void onTriggerEnter(Collider& other) override;
 };
@@ -38,18 +53,18 @@ struct EnemyBulletKind {
 extern const EnemyBulletKind kEnemyBullets[3];
 
 class EnemyBullet : public Projectile {
-public:
+  public:
     explicit EnemyBullet(const EnemyBulletKind& kind) : kind_(&kind) {}
     const EnemyBulletKind& kind() const { return *kind_; }
     // The player entering the trigger area is hurt once per entry; the projectile flies on.
     void onTriggerEnter(Collider& other) override;
 
-private:
+  private:
     const EnemyBulletKind* kind_;
 };
 
 class MuzzleFlash : public Component {
-public:
+  public:
     float flifetime = 0.05f;  // seconds until the flash removes itself
     // Creation step: the flash's time starts.
     void start() override;
