@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "items/armor_changer.hpp"
-#include "platform/app/engine.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/reflect/type_builder.hpp"
-#include "platform/scene/game_object.hpp"
 #include "platform/scene/names.hpp"
+#include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/app/engine.hpp"
 #include "player/camera_follow.hpp"
 #include "player/follow_x.hpp"
 #include "player/player_rules.hpp"
@@ -27,13 +27,13 @@ namespace {
 
 // The heads-up display elements in the order death hides them.
 constexpr Obj Player::*kHudDeathOrder[] = {
-    &Player::uibioback,       &Player::uibiobar,      &Player::uibio,         &Player::uichest,
-    &Player::uifixedjoystick, &Player::uihpback,      &Player::uihpbar,       &Player::uihp,
-    &Player::uiinfected,      &Player::uiinjured,     &Player::uirradiated,   &Player::uihungerwar,
-    &Player::uithirstwar,     &Player::uiradback,     &Player::uiradbar,      &Player::uirrad,
-    &Player::uireload,        &Player::uishot,        &Player::uiitembuttons, &Player::uibullets,
-    &Player::uitalkbuttons,   &Player::uibasebuttons, &Player::uipause,       &Player::uifonar,
-    &Player::uikilllist,      &Player::uiarmor,
+    &Player::uibioback,     &Player::uibiobar,    &Player::uibio,          &Player::uichest,
+    &Player::uifixedjoystick, &Player::uihpback,  &Player::uihpbar,        &Player::uihp,
+    &Player::uiinfected,    &Player::uiinjured,   &Player::uirradiated,    &Player::uihungerwar,
+    &Player::uithirstwar,   &Player::uiradback,   &Player::uiradbar,       &Player::uirrad,
+    &Player::uireload,      &Player::uishot,      &Player::uiitembuttons,  &Player::uibullets,
+    &Player::uitalkbuttons, &Player::uibasebuttons, &Player::uipause,      &Player::uifonar,
+    &Player::uikilllist,    &Player::uiarmor,
 };
 static_assert(std::size(kHudDeathOrder) == 26);
 
@@ -56,8 +56,7 @@ Ref<Image> barByTag(Scene& s, std::string_view tag) {
 
 // One gait rule: toward the aim side sets the first parameter, away the second, anything
 // else clears both. Returns the heading that set a parameter, or None.
-rules::Heading gait(Animator* a, rules::Heading h, bool holds, std::string_view toward,
-                    std::string_view away) {
+rules::Heading gait(Animator* a, rules::Heading h, bool holds, std::string_view toward, std::string_view away) {
     if (holds && h == rules::Heading::Toward) {
         if (a) a->setBool(toward, true);
         return h;
@@ -179,8 +178,7 @@ void Player::update(float) {
     // A dead character takes no input from the joystick.
     const float vertical = joystick && !dead() ? joystick->Vertical() : 0.0f;
     // 4. Facing the aim marker.
-    if (const int side = aimSide(); side != 0)
-        transform().setLocalEulerAngles({0.0f, side < 0 ? 180.0f : 0.0f, 0.0f});
+    if (const int side = aimSide(); side != 0) transform().setLocalEulerAngles({0.0f, side < 0 ? 180.0f : 0.0f, 0.0f});
     // 5. Bars.
     setFill(HealthBar, Healthfill);
     setFill(BioBar, Biofill);
@@ -267,9 +265,8 @@ void Player::Umiraet() {
     closeInventoryIfOpen(chestInventory_, true);
 }
 
-void Player::RespawningEkran() {
-    setActive(deadrespawning, true);
-}
+void Player::RespawningEkran() { setActive(deadrespawning, true); }
+
 
 // --- registration ------------------------------------------------------------------------------
 
@@ -303,53 +300,46 @@ PUSTOSH_REGISTER {
     t PUSTOSH_PLAYER_FIELD(mainworld) PUSTOSH_PLAYER_FIELD(laboratories);
     t PUSTOSH_PLAYER_FIELD(uikilllist) PUSTOSH_PLAYER_FIELD(uifonar) PUSTOSH_PLAYER_FIELD(uiarmor)
         PUSTOSH_PLAYER_FIELD(uibioback) PUSTOSH_PLAYER_FIELD(uibiobar) PUSTOSH_PLAYER_FIELD(uibio)
-            PUSTOSH_PLAYER_FIELD(uichest) PUSTOSH_PLAYER_FIELD(uifixedjoystick) PUSTOSH_PLAYER_FIELD(uihpback)
-                PUSTOSH_PLAYER_FIELD(uihpbar) PUSTOSH_PLAYER_FIELD(uihp) PUSTOSH_PLAYER_FIELD(uiinfected)
-                    PUSTOSH_PLAYER_FIELD(uiinjured) PUSTOSH_PLAYER_FIELD(uirradiated)
-                        PUSTOSH_PLAYER_FIELD(uihungerwar) PUSTOSH_PLAYER_FIELD(uithirstwar)
-                            PUSTOSH_PLAYER_FIELD(uiradback) PUSTOSH_PLAYER_FIELD(uiradbar)
-                                PUSTOSH_PLAYER_FIELD(uirrad) PUSTOSH_PLAYER_FIELD(uireload)
-                                    PUSTOSH_PLAYER_FIELD(uishot) PUSTOSH_PLAYER_FIELD(uiitembuttons)
-                                        PUSTOSH_PLAYER_FIELD(uibullets) PUSTOSH_PLAYER_FIELD(uitalkbuttons)
-                                            PUSTOSH_PLAYER_FIELD(uibasebuttons) PUSTOSH_PLAYER_FIELD(uipause);
+        PUSTOSH_PLAYER_FIELD(uichest) PUSTOSH_PLAYER_FIELD(uifixedjoystick) PUSTOSH_PLAYER_FIELD(uihpback)
+        PUSTOSH_PLAYER_FIELD(uihpbar) PUSTOSH_PLAYER_FIELD(uihp) PUSTOSH_PLAYER_FIELD(uiinfected)
+        PUSTOSH_PLAYER_FIELD(uiinjured) PUSTOSH_PLAYER_FIELD(uirradiated) PUSTOSH_PLAYER_FIELD(uihungerwar)
+        PUSTOSH_PLAYER_FIELD(uithirstwar) PUSTOSH_PLAYER_FIELD(uiradback) PUSTOSH_PLAYER_FIELD(uiradbar)
+        PUSTOSH_PLAYER_FIELD(uirrad) PUSTOSH_PLAYER_FIELD(uireload) PUSTOSH_PLAYER_FIELD(uishot)
+        PUSTOSH_PLAYER_FIELD(uiitembuttons) PUSTOSH_PLAYER_FIELD(uibullets) PUSTOSH_PLAYER_FIELD(uitalkbuttons)
+        PUSTOSH_PLAYER_FIELD(uibasebuttons) PUSTOSH_PLAYER_FIELD(uipause);
     t PUSTOSH_PLAYER_FIELD(medicon) PUSTOSH_PLAYER_FIELD(iscanmedicon);
     t PUSTOSH_PLAYER_FIELD(bolota1) PUSTOSH_PLAYER_FIELD(bolota2) PUSTOSH_PLAYER_FIELD(kordon1)
         PUSTOSH_PLAYER_FIELD(kordon2) PUSTOSH_PLAYER_FIELD(svalka1) PUSTOSH_PLAYER_FIELD(svalka2)
-            PUSTOSH_PLAYER_FIELD(dolina1) PUSTOSH_PLAYER_FIELD(dolina2) PUSTOSH_PLAYER_FIELD(agroprom1)
-                PUSTOSH_PLAYER_FIELD(agroprom2);
+        PUSTOSH_PLAYER_FIELD(dolina1) PUSTOSH_PLAYER_FIELD(dolina2) PUSTOSH_PLAYER_FIELD(agroprom1)
+        PUSTOSH_PLAYER_FIELD(agroprom2);
     t PUSTOSH_PLAYER_FIELD(armor);
     t PUSTOSH_PLAYER_FIELD(chest) PUSTOSH_PLAYER_FIELD(respawntime) PUSTOSH_PLAYER_FIELD(speed)
         PUSTOSH_PLAYER_FIELD(jumpForce) PUSTOSH_PLAYER_FIELD(moveInput) PUSTOSH_PLAYER_FIELD(joystick)
-            PUSTOSH_PLAYER_FIELD(deadrespawning) PUSTOSH_PLAYER_FIELD(rb) PUSTOSH_PLAYER_FIELD(isGrounded)
-                PUSTOSH_PLAYER_FIELD(feetPos) PUSTOSH_PLAYER_FIELD(checkRadius);
+        PUSTOSH_PLAYER_FIELD(deadrespawning) PUSTOSH_PLAYER_FIELD(rb) PUSTOSH_PLAYER_FIELD(isGrounded)
+        PUSTOSH_PLAYER_FIELD(feetPos) PUSTOSH_PLAYER_FIELD(checkRadius);
     t.property<std::vector<std::string>>(
         "whatIsGround", [](const Player& p) { return maskToNames(p.whatIsGround); },
         [](Player& p, const std::vector<std::string>& names) { p.whatIsGround = namesToMask(names); });
-    t PUSTOSH_PLAYER_FIELD(vpokoe) PUSTOSH_PLAYER_FIELD(scopebutton) PUSTOSH_PLAYER_FIELD(
-        anim) PUSTOSH_PLAYER_FIELD(ekrantime) PUSTOSH_PLAYER_FIELD(poss) PUSTOSH_PLAYER_FIELD(main)
+    t PUSTOSH_PLAYER_FIELD(vpokoe) PUSTOSH_PLAYER_FIELD(scopebutton) PUSTOSH_PLAYER_FIELD(anim)
+        PUSTOSH_PLAYER_FIELD(ekrantime) PUSTOSH_PLAYER_FIELD(poss) PUSTOSH_PLAYER_FIELD(main)
         PUSTOSH_PLAYER_FIELD(hands) PUSTOSH_PLAYER_FIELD(itembuttons) PUSTOSH_PLAYER_FIELD(HealthBar)
-            PUSTOSH_PLAYER_FIELD(Healthfill) PUSTOSH_PLAYER_FIELD(BioBar) PUSTOSH_PLAYER_FIELD(Biofill)
-                PUSTOSH_PLAYER_FIELD(RadBar) PUSTOSH_PLAYER_FIELD(Radfill) PUSTOSH_PLAYER_FIELD(ranenAA)
-                    PUSTOSH_PLAYER_FIELD(radiatonAA) PUSTOSH_PLAYER_FIELD(infectedAA)
-                        PUSTOSH_PLAYER_FIELD(injuredekran) PUSTOSH_PLAYER_FIELD(injuredCondition)
-                            PUSTOSH_PLAYER_FIELD(normalCondition) PUSTOSH_PLAYER_FIELD(runningCondition)
-                                PUSTOSH_PLAYER_FIELD(deadint) PUSTOSH_PLAYER_FIELD(deadCondition)
-                                    PUSTOSH_PLAYER_FIELD(deadCondition1) PUSTOSH_PLAYER_FIELD(deadCondition2)
-                                        PUSTOSH_PLAYER_FIELD(deadCondition3) PUSTOSH_PLAYER_FIELD(money)
-                                            PUSTOSH_PLAYER_FIELD(moneytext) PUSTOSH_PLAYER_FIELD(hungerbar)
-                                                PUSTOSH_PLAYER_FIELD(hungerfill)
-                                                    PUSTOSH_PLAYER_FIELD(thirstbar)
-                                                        PUSTOSH_PLAYER_FIELD(thirstfill)
-                                                            PUSTOSH_PLAYER_FIELD(ds);
-    t PUSTOSH_PLAYER_FIELD(neutralspawn) PUSTOSH_PLAYER_FIELD(militaryspawn)
-        PUSTOSH_PLAYER_FIELD(militaryspawn1) PUSTOSH_PLAYER_FIELD(csspawn) PUSTOSH_PLAYER_FIELD(csspawn1)
-            PUSTOSH_PLAYER_FIELD(banspawn) PUSTOSH_PLAYER_FIELD(banspawn1) PUSTOSH_PLAYER_FIELD(freespawn)
-                PUSTOSH_PLAYER_FIELD(freespawn1) PUSTOSH_PLAYER_FIELD(dutyspawn)
-                    PUSTOSH_PLAYER_FIELD(dutyspawn1);
+        PUSTOSH_PLAYER_FIELD(Healthfill) PUSTOSH_PLAYER_FIELD(BioBar) PUSTOSH_PLAYER_FIELD(Biofill)
+        PUSTOSH_PLAYER_FIELD(RadBar) PUSTOSH_PLAYER_FIELD(Radfill) PUSTOSH_PLAYER_FIELD(ranenAA)
+        PUSTOSH_PLAYER_FIELD(radiatonAA) PUSTOSH_PLAYER_FIELD(infectedAA) PUSTOSH_PLAYER_FIELD(injuredekran)
+        PUSTOSH_PLAYER_FIELD(injuredCondition) PUSTOSH_PLAYER_FIELD(normalCondition)
+        PUSTOSH_PLAYER_FIELD(runningCondition) PUSTOSH_PLAYER_FIELD(deadint) PUSTOSH_PLAYER_FIELD(deadCondition)
+        PUSTOSH_PLAYER_FIELD(deadCondition1) PUSTOSH_PLAYER_FIELD(deadCondition2)
+        PUSTOSH_PLAYER_FIELD(deadCondition3) PUSTOSH_PLAYER_FIELD(money) PUSTOSH_PLAYER_FIELD(moneytext)
+        PUSTOSH_PLAYER_FIELD(hungerbar) PUSTOSH_PLAYER_FIELD(hungerfill) PUSTOSH_PLAYER_FIELD(thirstbar)
+        PUSTOSH_PLAYER_FIELD(thirstfill) PUSTOSH_PLAYER_FIELD(ds);
+    t PUSTOSH_PLAYER_FIELD(neutralspawn) PUSTOSH_PLAYER_FIELD(militaryspawn) PUSTOSH_PLAYER_FIELD(militaryspawn1)
+        PUSTOSH_PLAYER_FIELD(csspawn) PUSTOSH_PLAYER_FIELD(csspawn1) PUSTOSH_PLAYER_FIELD(banspawn)
+        PUSTOSH_PLAYER_FIELD(banspawn1) PUSTOSH_PLAYER_FIELD(freespawn) PUSTOSH_PLAYER_FIELD(freespawn1)
+        PUSTOSH_PLAYER_FIELD(dutyspawn) PUSTOSH_PLAYER_FIELD(dutyspawn1);
     t PUSTOSH_PLAYER_FIELD(csspawnp) PUSTOSH_PLAYER_FIELD(csspawn1p) PUSTOSH_PLAYER_FIELD(militaryspawnp)
         PUSTOSH_PLAYER_FIELD(militaryspawn1p) PUSTOSH_PLAYER_FIELD(banspawnp) PUSTOSH_PLAYER_FIELD(banspawn1p)
-            PUSTOSH_PLAYER_FIELD(freespawnp) PUSTOSH_PLAYER_FIELD(freespawn1p)
-                PUSTOSH_PLAYER_FIELD(dutyspawnp) PUSTOSH_PLAYER_FIELD(dutyspawn1p);
+        PUSTOSH_PLAYER_FIELD(freespawnp) PUSTOSH_PLAYER_FIELD(freespawn1p) PUSTOSH_PLAYER_FIELD(dutyspawnp)
+        PUSTOSH_PLAYER_FIELD(dutyspawn1p);
     t PUSTOSH_PLAYER_FIELD(hungerwar) PUSTOSH_PLAYER_FIELD(thirstwar) PUSTOSH_PLAYER_FIELD(puzirMG)
         PUSTOSH_PLAYER_FIELD(puzirBolota) PUSTOSH_PLAYER_FIELD(isdead) PUSTOSH_PLAYER_FIELD(insafezone);
 

@@ -16,7 +16,7 @@ namespace pustosh {
 class ArmorChanger;
 
 class Player : public Component {
-  public:
+public:
     using Obj = Ref<GameObject>;
 
     // --- fields, in declaration order ------------------------------------------------
@@ -24,14 +24,14 @@ class Player : public Component {
     bool laboratories = false;  // scene value: the laboratories
     // The 26 heads-up display elements hidden at death and shown at respawn.
     Obj uikilllist, uifonar, uiarmor, uibioback, uibiobar, uibio, uichest, uifixedjoystick, uihpback, uihpbar,
-        uihp, uiinfected, uiinjured, uirradiated, uihungerwar, uithirstwar, uiradback, uiradbar, uirrad,
-        uireload, uishot, uiitembuttons, uibullets, uitalkbuttons, uibasebuttons, uipause;
+        uihp, uiinfected, uiinjured, uirradiated, uihungerwar, uithirstwar, uiradback, uiradbar, uirrad, uireload,
+        uishot, uiitembuttons, uibullets, uitalkbuttons, uibasebuttons, uipause;
     Obj medicon;                // healing hint
     bool iscanmedicon = false;  // standing in a medic's area
     // The ten bases whose ownership decides the respawn point.
     Obj bolota1, bolota2, kordon1, kordon2, svalka1, svalka2, dolina1, dolina2, agroprom1, agroprom2;
-    Ref<ArmorChanger> armor;   // the suit selector on this object, taken at creation
-    Obj chest;                 // the object carrying the inventory
+    Ref<ArmorChanger> armor;  // the suit selector on this object, taken at creation
+    Obj chest;        // the object carrying the inventory
     float respawntime = 6.0f;  // seconds from the death outcome to the respawn
     float speed = 14.0f;       // horizontal speed; rewritten every fixed step
     float jumpForce = 12.0f;   // upward speed of a jump
@@ -40,12 +40,12 @@ class Player : public Component {
     Obj deadrespawning;        // the respawn screen
     Ref<Rigidbody2D> rb;       // taken at creation
     bool isGrounded = false;
-    Obj feetPos;  // centre of the ground test
+    Obj feetPos;               // centre of the ground test
     float checkRadius = 0.25f;
     unsigned whatIsGround = 0;  // layer mask; written in data as a list of layer names
     bool vpokoe = false;
-    Obj scopebutton;         // the aim marker
-    Ref<Animator> anim;      // the character's controller, taken at creation
+    Obj scopebutton;  // the aim marker
+    Ref<Animator> anim;  // the character's controller, taken at creation
     float ekrantime = 3.0f;  // seconds from the death outcome to the respawn screen
     Obj poss;                // reference point for the aim marker's side
     Obj main;                // the scene camera, found at creation
@@ -68,11 +68,10 @@ class Player : public Component {
     float thirstfill = 1.0f;
     Ref<Animator> ds;  // the death screen's controller
     // Spawn points and the chosen-respawn flags.
-    Obj neutralspawn, militaryspawn, militaryspawn1, csspawn, csspawn1, banspawn, banspawn1, freespawn,
-        freespawn1, dutyspawn, dutyspawn1;
-    bool csspawnp = false, csspawn1p = false, militaryspawnp = false, militaryspawn1p = false,
-         banspawnp = false, banspawn1p = false, freespawnp = false, freespawn1p = false, dutyspawnp = false,
-         dutyspawn1p = false;
+    Obj neutralspawn, militaryspawn, militaryspawn1, csspawn, csspawn1, banspawn, banspawn1, freespawn, freespawn1,
+        dutyspawn, dutyspawn1;
+    bool csspawnp = false, csspawn1p = false, militaryspawnp = false, militaryspawn1p = false, banspawnp = false,
+         banspawn1p = false, freespawnp = false, freespawn1p = false, dutyspawnp = false, dutyspawn1p = false;
     Obj hungerwar, thirstwar;
     Obj puzirMG, puzirBolota;
     bool isdead = false;
@@ -108,9 +107,9 @@ class Player : public Component {
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 
-  private:
-    LateBound weaponChange_;    // "WeaponChange" on this object
-    LateBound shotRegulator_;   // "ShotRegulator" on uishot
+private:
+    LateBound weaponChange_;  // "WeaponChange" on this object
+    LateBound shotRegulator_;  // "ShotRegulator" on uishot
     LateBound chestInventory_;  // "Inventory" on chest
     LateBound hudInventory_;    // "Inventory" on uichest
     int shownMoney_ = 0;

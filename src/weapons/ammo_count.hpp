@@ -10,7 +10,7 @@ namespace pustosh {
 class Text;
 
 class AmmoCount : public Component {
-  public:
+public:
     int pmammo = 0;
     int akammo = 0;
     int mkaammo = 0;

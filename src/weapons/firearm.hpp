@@ -24,7 +24,7 @@ extern const FirearmKind kFirearms[20];
 const FirearmKind* findFirearmKind(std::string_view className);
 
 class Firearm : public Component {
-  public:
+public:
     explicit Firearm(const FirearmKind& kind) : kind_(&kind) {}
 
     int maxAmmo = 0;
@@ -57,7 +57,7 @@ class Firearm : public Component {
     void Reload();
     void Reloadtime();
 
-  private:
+private:
     const FirearmKind* kind_;
     Ref<AmmoCount> holder_;
     int shownAmmo_ = -1;

@@ -10,25 +10,25 @@ namespace pustosh {
 class WeaponChange;
 
 class GunPickup : public WorldPickup {
-  public:
+public:
     explicit GunPickup(int gun) : gun_(gun) {}
     int gun() const { return gun_; }
 
-  protected:
+protected:
     bool alreadyTaken() override;
     const char* buttonTag() const override;
 
-  private:
+private:
     int gun_;
     Ref<WeaponChange> selector_;
 };
 
 // Nineteen loadout button references of the menu; no behaviour.
 class gunbuttonscontroller : public Component {
-  public:
-    static constexpr const char* kFields[19] = {"ak",  "aksu",  "pm",  "mf",    "svd",   "msr",   "gauss",
-                                                "pkm", "glock", "toz", "an",    "groza", "mosin", "mpf",
-                                                "val", "lka",   "vss", "aksuc", "svdc"};
+public:
+    static constexpr const char* kFields[19] = {"ak",  "aksu", "pm",  "mf",  "svd",   "msr",   "gauss",
+                                                "pkm", "glock", "toz", "an",  "groza", "mosin", "mpf",
+                                                "val", "lka",  "vss", "aksuc", "svdc"};
     Ref<GameObject> buttons[19];
 };
 

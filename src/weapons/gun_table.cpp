@@ -32,8 +32,7 @@ const GunRow kGuns[kGunCount] = {
 
 // akb, mfb, pmb, glb, rmsrb, aksub, grb, svdcb, svdb, aksusb, pkmb, tozb, anb, grozab, mosb,
 // mpfb, valb, lkab, vssb, mfcb.
-const std::array<int, kGunCount> kGunPriority = {0,  2,  10, 3, 5,  6,  7,  8,  9,  11,
-                                                 12, 13, 1,  4, 14, 15, 16, 17, 18, 19};
+const std::array<int, kGunCount> kGunPriority = {0, 2, 10, 3, 5, 6, 7, 8, 9, 11, 12, 13, 1, 4, 14, 15, 16, 17, 18, 19};
 
 namespace {
 template <class Match>

@@ -9,15 +9,15 @@ namespace pustosh {
 struct FirearmKind;
 
 struct GunRow {
-    const char* firearm;      // the firearm class on the gun object ("AK")
-    const char* select;       // selection operation of WeaponChange ("AK")
-    const char* flag;         // carried flag ("akb")
-    const char* object;       // gun object field ("ak")
-    const char* pickup;       // pickup template field ("aki")
-    const char* drop;         // drop operation ("AKsp")
-    int code;                 // loadout gun code, or kNoCode
-    const char* pickupClass;  // the pickup component class ("GunpickupAK")
-    const char* buttonTag;    // tag of the take button the pickup shows ("AKbutton")
+    const char* firearm;     // the firearm class on the gun object ("AK")
+    const char* select;      // selection operation of WeaponChange ("AK")
+    const char* flag;        // carried flag ("akb")
+    const char* object;      // gun object field ("ak")
+    const char* pickup;      // pickup template field ("aki")
+    const char* drop;        // drop operation ("AKsp")
+    int code;                // loadout gun code, or kNoCode
+    const char* pickupClass; // the pickup component class ("GunpickupAK")
+    const char* buttonTag;   // tag of the take button the pickup shows ("AKbutton")
 };
 
 constexpr int kGunCount = 20;

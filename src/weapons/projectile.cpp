@@ -11,7 +11,7 @@ namespace pustosh {
 namespace {
 
 constexpr std::string_view kBulletStoppers[] = {"Military", "CS",     "Bandit", "Freedom", "Duty",
-                                                "Merc",     "Player", "Zemlya", "Mutant"};
+                                                 "Merc",     "Player", "Zemlya", "Mutant"};
 
 struct NoRefs : reflect::RefContext {
     GameObject* object(std::string_view) override { return nullptr; }
@@ -60,17 +60,11 @@ bool firedBy(const GameObject& projectile, const GameObject& touched) {
     return false;
 }
 
-void Projectile::start() {
-    invoke("DestroyBullet", lifetime);
-}
+void Projectile::start() { invoke("DestroyBullet", lifetime); }
 
-void Projectile::update(float dt) {
-    transform().translate(transform().up() * (speed * dt));
-}
+void Projectile::update(float dt) { transform().translate(transform().up() * (speed * dt)); }
 
-void Projectile::DestroyBullet() {
-    scene().destroy(&gameObject());
-}
+void Projectile::DestroyBullet() { scene().destroy(&gameObject()); }
 
 void Bullet::onTriggerEnter(Collider& other) {
     if (firedBy(gameObject(), other.gameObject())) return;
@@ -87,13 +81,9 @@ void EnemyBullet::onTriggerEnter(Collider& other) {
     f->set(*hp, f->get(*hp).get<float>() - kind_->damage, refs);
 }
 
-void MuzzleFlash::start() {
-    invoke("DestroyFire", flifetime);
-}
+void MuzzleFlash::start() { invoke("DestroyFire", flifetime); }
 
-void MuzzleFlash::DestroyFire() {
-    scene().destroy(&gameObject());
-}
+void MuzzleFlash::DestroyFire() { scene().destroy(&gameObject()); }
 
 // The fields and operation every projectile class shares.
 template <class T>
@@ -106,8 +96,7 @@ void flight(reflect::TypeBuilder<T> b) {
 PUSTOSH_REGISTER {
     flight(reflect::type<Bullet>("Bullet", "weapons"));
     for (const EnemyBulletKind& k : kEnemyBullets)
-        flight(reflect::type<EnemyBullet>(k.className, "weapons",
-                                          [&k] { return std::make_unique<EnemyBullet>(k); }));
+        flight(reflect::type<EnemyBullet>(k.className, "weapons", [&k] { return std::make_unique<EnemyBullet>(k); }));
     reflect::type<MuzzleFlash>("fireball", "weapons")
         .field("flifetime", &MuzzleFlash::flifetime)
         .op("DestroyFire", &MuzzleFlash::DestroyFire);

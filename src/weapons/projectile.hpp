@@ -11,7 +11,7 @@
 namespace pustosh {
 
 class Projectile : public Component {
-  public:
+public:
     float speed = 10.0f;    // world units per second
     float lifetime = 1.0f;  // seconds until the projectile removes itself
 
@@ -40,7 +40,7 @@ void markShooter(GameObject* projectile, GameObject& gun);
 bool firedBy(const GameObject& projectile, const GameObject& touched);
 
 class Bullet : public Projectile {
-  public:
+public:
     // A collider entering the trigger area: stopped by characters and the ground, not by props.
     void onTriggerEnter(Collider& other) override;
 };
@@ -53,18 +53,18 @@ struct EnemyBulletKind {
 extern const EnemyBulletKind kEnemyBullets[3];
 
 class EnemyBullet : public Projectile {
-  public:
+public:
     explicit EnemyBullet(const EnemyBulletKind& kind) : kind_(&kind) {}
     const EnemyBulletKind& kind() const { return *kind_; }
     // The player entering the trigger area is hurt once per entry; the projectile flies on.
     void onTriggerEnter(Collider& other) override;
 
-  private:
+private:
     const EnemyBulletKind* kind_;
 };
 
 class MuzzleFlash : public Component {
-  public:
+public:
     float flifetime = 0.05f;  // seconds until the flash removes itself
     // Creation step: the flash's time starts.
     void start() override;

@@ -7,14 +7,14 @@
 namespace pustosh {
 
 class ShotRegulator : public Component {
-  public:
+public:
     bool Pressed = false;
     void onDown() { Pressed = true; }
     void onUp() { Pressed = false; }
 };
 
 class ReloadRegulator : public Component {
-  public:
+public:
     // Finds the player's carried gun by its scene tag and begins its reload.
     void ReloadB();
 };
