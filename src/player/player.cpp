@@ -13,7 +13,6 @@
 #include "platform/app/engine.hpp"
 #include "player/player_rules.hpp"
 #include "player/respawn_choice.hpp"
-#include "state/player_dispatch.hpp"
 
 namespace pustosh {
 
@@ -130,14 +129,6 @@ void Player::start() {
     hudInventory_.bind(uichest.get(), "Inventory");
     // 6. The faction's first spawn point.
     MenuDispatch();
-}
-
-void Player::MenuDispatch() {
-    // Faction codes 1..5; 0, 6 and anything else stay at the scene position.
-    const Obj* points[] = {nullptr, &csspawn, &banspawn, &freespawn, &dutyspawn, &militaryspawn};
-    const int f = PlayerDispatch::faction;
-    if (f < 1 || f > 5) return;
-    if (GameObject* p = points[f]->get()) transform().setPosition(p->transform().position());
 }
 
 // --- each frame ----------------------------------------------------------------------------
@@ -332,7 +323,10 @@ PUSTOSH_REGISTER {
         .op("DeadCondition", &Player::DeadCondition)
         .op("Umiraet", &Player::Umiraet)
         .op("RespawningEkran", &Player::RespawningEkran)
-        .op("MenuDispatch", &Player::MenuDispatch);
+        .op("MenuDispatch", &Player::MenuDispatch)
+        .op("SpawnPositions", &Player::SpawnPositions)
+        .op("Respawn", &Player::Respawn)
+        .op("Isdeadfalse", &Player::Isdeadfalse);
     for (const RespawnChoice& c : kRespawnChoices)
         t.op(c.op, std::function<void(Player&)>([&c](Player& p) { chooseRespawn(p, c.flag); }));
 }

@@ -85,8 +85,15 @@ public:
     // The death outcome, run by the death animation when it has played.
     void Umiraet();
     void RespawningEkran();
-    // Place the player at the first spawn point of the faction played.
+    // Place the player at the first spawn point of the faction played (spawn.cpp).
     void MenuDispatch();
+    // Move the player to the chosen respawn point while its base is held by the player's
+    // faction, else to the neutral spawn point.
+    void SpawnPositions();
+    // Bring the character back: vitals, pistol reserve, place, faction suit, display.
+    void Respawn();
+    // Clears isdead, a second after a respawn.
+    void Isdeadfalse();
 
     // --- hooks -----------------------------------------------------------------------------
     // Creation step: icons, the controllers, body and bars, full vitals, the faction's spawn point.
