@@ -21,7 +21,9 @@ const BaseWindowOps kBaseWindowOps[12] = {
     {"WindowMercsOOpen", "WindowMercsOClose", &BaseButtons::basemercs1},
 };
 
-void BaseButtons::start() { basebandit0 = Obj(scene().findWithTag("bb0")); }
+void BaseButtons::start() {
+    basebandit0 = Obj(scene().findWithTag("bb0"));
+}
 
 PUSTOSH_REGISTER {
     auto t = reflect::type<BaseButtons>("BaseButtons", "factions");

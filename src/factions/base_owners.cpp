@@ -12,19 +12,21 @@ const BaseOwnerRow kBaseOwners[kBaseOwnerCount] = {
      &joinfactions::militaryb, &NPCRegulator::militaryogr, &MerchOpen::military},
     {BaseOwner::Bandit, &Bases::banditachivb, &Bases::banditachiv, &Bases::banditsmoke, &joinfactions::banb,
      &NPCRegulator::banditsogr, &MerchOpen::bandit},
-    {BaseOwner::CS, &Bases::csachivb, &Bases::csachiv, &Bases::cssmoke, &joinfactions::csb, &NPCRegulator::csogr,
-     &MerchOpen::cs},
+    {BaseOwner::CS, &Bases::csachivb, &Bases::csachiv, &Bases::cssmoke, &joinfactions::csb,
+     &NPCRegulator::csogr, &MerchOpen::cs},
     {BaseOwner::Freedom, &Bases::freeachivb, &Bases::freeachiv, &Bases::freesmoke, &joinfactions::freeb,
      &NPCRegulator::freedomogr, &MerchOpen::freedom},
     {BaseOwner::Duty, &Bases::dutyachivb, &Bases::dutyachiv, &Bases::dutysmoke, &joinfactions::dutyb,
      &NPCRegulator::dutyogr, &MerchOpen::duty},
     {BaseOwner::Merc, &Bases::mercachivb, &Bases::mercachiv, &Bases::mercsmoke, &joinfactions::mercsb,
      &NPCRegulator::mercsogr, &MerchOpen::merc},
-    {BaseOwner::Neutral, &Bases::neutralachivb, &Bases::neutralachiv, &Bases::neutralsmoke, &joinfactions::neub,
-     nullptr, nullptr},
+    {BaseOwner::Neutral, &Bases::neutralachivb, &Bases::neutralachiv, &Bases::neutralsmoke,
+     &joinfactions::neub, nullptr, nullptr},
 };
 
-const BaseOwnerRow& ownerRow(BaseOwner o) { return kBaseOwners[static_cast<int>(o)]; }
+const BaseOwnerRow& ownerRow(BaseOwner o) {
+    return kBaseOwners[static_cast<int>(o)];
+}
 
 bool ownedByPlayersFaction(const Bases* base, const joinfactions* member) {
     if (!base || !member) return false;

@@ -17,12 +17,12 @@ inline constexpr int kBaseOwnerCount = 7;
 
 struct BaseOwnerRow {
     BaseOwner owner;
-    bool Bases::*flag;                    // ownership flag on the base
-    Ref<GameObject> Bases::*marker;       // owner marker
-    Ref<GameObject> Bases::*smoke;        // smoke in the owner's colour
-    bool joinfactions::*member;           // the player's membership flag
-    int NPCRegulator::*cap;               // soldier cap; null for neutral
-    bool MerchOpen::*present;             // soldiers of the faction in the zone; null for neutral
+    bool Bases::*flag;               // ownership flag on the base
+    Ref<GameObject> Bases::*marker;  // owner marker
+    Ref<GameObject> Bases::*smoke;   // smoke in the owner's colour
+    bool joinfactions::*member;      // the player's membership flag
+    int NPCRegulator::*cap;          // soldier cap; null for neutral
+    bool MerchOpen::*present;        // soldiers of the faction in the zone; null for neutral
 };
 // In the order the base declares its fields (Military first, neutral last).
 extern const BaseOwnerRow kBaseOwners[kBaseOwnerCount];

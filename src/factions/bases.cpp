@@ -78,7 +78,9 @@ void Bases::CaptureBegin() {
     show(capturebarobj, true);
 }
 
-void Bases::Alreadyowner() { show(alreadyowner, false); }
+void Bases::Alreadyowner() {
+    show(alreadyowner, false);
+}
 
 void Bases::update(float) {
     if (capturebarobj)

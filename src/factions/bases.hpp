@@ -18,15 +18,15 @@ class Bases : public Component {
   public:
     using Obj = Ref<GameObject>;
     static constexpr int kCapTransfer = 5;
-    static constexpr double kNearSoldierCapture = 50.0;   // the player nearer than this holds the base
-    static constexpr double kFarSoldierCapture = 200.0;   // farther than this, soldiers do not take it
+    static constexpr double kNearSoldierCapture = 50.0;  // the player nearer than this holds the base
+    static constexpr double kFarSoldierCapture = 200.0;  // farther than this, soldiers do not take it
     static constexpr float kAlreadyOwnerSeconds = 3.0f;
 
     // --- fields, in declaration order --------------------------------------------------
     Obj militaryachiv, banditachiv, csachiv, freeachiv, dutyachiv, mercachiv, neutralachiv;
     Obj militarysmoke, banditsmoke, cssmoke, freesmoke, dutysmoke, mercsmoke, neutralsmoke;
-    bool militaryachivb = false, banditachivb = false, csachivb = false, freeachivb = false, dutyachivb = false,
-         mercachivb = false, neutralachivb = false;
+    bool militaryachivb = false, banditachivb = false, csachivb = false, freeachivb = false,
+         dutyachivb = false, mercachivb = false, neutralachivb = false;
     Obj poloska;                    // the capture strip, shown while the player's capture runs
     bool iscapturestarted = false;  // the player's capture is running
     Obj capturebarobj;              // the capture bar

@@ -23,7 +23,9 @@ void setParam(const Ref<Animator>& a, std::string_view name, bool value) {
 
 }  // namespace
 
-void Poloska::start() { Captfill = 0.0f; }
+void Poloska::start() {
+    Captfill = 0.0f;
+}
 
 void Poloska::onTriggerStay(Collider& other) {
     const std::string_view tag = other.tag();

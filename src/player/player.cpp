@@ -11,6 +11,7 @@
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/app/engine.hpp"
+#include "player/hud_elements.hpp"
 #include "player/player_rules.hpp"
 #include "player/respawn_choice.hpp"
 
@@ -20,18 +21,6 @@ namespace rules = player_rules;
 using Obj = Player::Obj;
 
 namespace {
-
-// The heads-up display elements in the order death hides them.
-constexpr Obj Player::*kHudDeathOrder[] = {
-    &Player::uibioback,     &Player::uibiobar,    &Player::uibio,          &Player::uichest,
-    &Player::uifixedjoystick, &Player::uihpback,  &Player::uihpbar,        &Player::uihp,
-    &Player::uiinfected,    &Player::uiinjured,   &Player::uirradiated,    &Player::uihungerwar,
-    &Player::uithirstwar,   &Player::uiradback,   &Player::uiradbar,       &Player::uirrad,
-    &Player::uireload,      &Player::uishot,      &Player::uiitembuttons,  &Player::uibullets,
-    &Player::uitalkbuttons, &Player::uibasebuttons, &Player::uipause,      &Player::uifonar,
-    &Player::uikilllist,    &Player::uiarmor,
-};
-static_assert(std::size(kHudDeathOrder) == 26);
 
 void setActive(const Obj& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);

@@ -12,9 +12,13 @@ void setParam(const Ref<Animator>& a, std::string_view name, bool value) {
 }
 }  // namespace
 
-void RespawningAnimator::Next() { setParam(anim, "isopened", true); }
+void RespawningAnimator::Next() {
+    setParam(anim, "isopened", true);
+}
 
-void RespawningAnimator::Nexttwo() { setParam(anim, "iswannaclose", true); }
+void RespawningAnimator::Nexttwo() {
+    setParam(anim, "iswannaclose", true);
+}
 
 void RespawningAnimator::Close() {
     setParam(anim, "isopened", false);

@@ -1,7 +1,6 @@
 // Where the player is placed and how the character comes back after death: the faction's first
 // spawn point at scene start, the chosen respawn point while its base is held by the player's
 // faction (else the neutral point), and the restored vitals, suit and display.
-#include <iterator>
 
 #include "factions/base_owners.hpp"
 #include "factions/bases.hpp"
@@ -10,6 +9,7 @@
 #include "items/armor_table.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/scene/game_object.hpp"
+#include "player/hud_elements.hpp"
 #include "player/placement.hpp"
 #include "player/player.hpp"
 #include "player/player_rules.hpp"
@@ -23,26 +23,14 @@ namespace {
 
 using Obj = Player::Obj;
 
-// The display elements in the order the respawn shows them.
-constexpr Obj Player::*kHudRespawnOrder[] = {
-    &Player::uibioback,     &Player::uibiobar,      &Player::uibio,          &Player::uichest,
-    &Player::uifixedjoystick, &Player::uihpback,    &Player::uihpbar,        &Player::uihp,
-    &Player::uiinfected,    &Player::uiinjured,     &Player::uirradiated,    &Player::uihungerwar,
-    &Player::uithirstwar,   &Player::uiradback,     &Player::uiradbar,       &Player::uirrad,
-    &Player::uireload,      &Player::uishot,        &Player::uiitembuttons,  &Player::uibullets,
-    &Player::uitalkbuttons, &Player::uibasebuttons, &Player::uipause,        &Player::uifonar,
-    &Player::uiarmor,       &Player::uikilllist,
-};
-static_assert(std::size(kHudRespawnOrder) == 26);
-
 // The suit put on at respawn: the first membership in this order.
 struct FactionSuit {
     bool joinfactions::*member;
     const char* suit;
 };
 constexpr FactionSuit kFactionSuits[] = {
-    {&joinfactions::csb, "CSK"},     {&joinfactions::banb, "KB"}, {&joinfactions::freeb, "FK"},
-    {&joinfactions::dutyb, "KD"},    {&joinfactions::militaryb, "FM"}, {&joinfactions::neub, "KN"},
+    {&joinfactions::csb, "CSK"},   {&joinfactions::banb, "KB"},      {&joinfactions::freeb, "FK"},
+    {&joinfactions::dutyb, "KD"},  {&joinfactions::militaryb, "FM"}, {&joinfactions::neub, "KN"},
     {&joinfactions::mercsb, "ME"},
 };
 
@@ -72,7 +60,8 @@ void Player::SpawnPositions() {
         if (!(this->*row.flag)) continue;
         GameObject* b = (this->*row.base).get();
         const Bases* base = b ? b->getComponent<Bases>() : nullptr;
-        if (ownedByPlayersFaction(base, gameObject().getComponent<joinfactions>())) target = &(this->*row.point);
+        if (ownedByPlayersFaction(base, gameObject().getComponent<joinfactions>()))
+            target = &(this->*row.point);
         break;
     }
     placeAt(*this, *target);
@@ -119,6 +108,8 @@ void Player::Respawn() {
     for (auto member : kHudRespawnOrder) setActive(this->*member, true);
 }
 
-void Player::Isdeadfalse() { isdead = false; }
+void Player::Isdeadfalse() {
+    isdead = false;
+}
 
 }  // namespace pustosh

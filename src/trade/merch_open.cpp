@@ -35,7 +35,9 @@ bool MerchOpen::*presenceFlag(std::string_view tag) {
     return nullptr;
 }
 
-void MerchOpen::start() { player = Obj(scene().findWithTag("Player")); }
+void MerchOpen::start() {
+    player = Obj(scene().findWithTag("Player"));
+}
 
 void MerchOpen::onTriggerEnter(Collider& other) {
     const std::string_view tag = other.tag();

@@ -12,13 +12,13 @@ class MerchOpen : public Component {
   public:
     using Obj = Ref<GameObject>;
 
-    Obj merchwindow;   // the base's merchant window
-    Obj poloska;       // capture strip, hidden when the player leaves
-    Obj setka;         // capture net, hidden when the player leaves
-    Obj tbase;         // the object whose Bases capture stops when the player leaves
-    Obj spawnbutton;   // the base's respawn button
+    Obj merchwindow;  // the base's merchant window
+    Obj poloska;      // capture strip, hidden when the player leaves
+    Obj setka;        // capture net, hidden when the player leaves
+    Obj tbase;        // the object whose Bases capture stops when the player leaves
+    Obj spawnbutton;  // the base's respawn button
     bool military = false, cs = false, bandit = false, freedom = false, duty = false, merc = false;
-    Obj player;        // the object tagged "Player", found at creation
+    Obj player;  // the object tagged "Player", found at creation
     bool playerstay = false;
 
     void start() override;
