@@ -1,6 +1,6 @@
-// Where the player is placed and how the character comes back after death: the faction's first
-// spawn point at scene start, the chosen respawn point while its base is held by the player's
-// faction (else the neutral point), and the restored vitals, suit and display.
+// Where the player comes back after death and how the character is restored: the chosen
+// respawn point while its base is held by the player's faction (else the neutral point), and the
+// vitals, pistol reserve, suit and display.
 
 #include "factions/base_owners.hpp"
 #include "factions/bases.hpp"
@@ -10,11 +10,9 @@
 #include "platform/anim/animator.hpp"
 #include "platform/scene/game_object.hpp"
 #include "player/hud_elements.hpp"
-#include "player/placement.hpp"
 #include "player/player.hpp"
 #include "player/player_rules.hpp"
 #include "player/respawn_choice.hpp"
-#include "state/player_dispatch.hpp"
 #include "weapons/ammo_count.hpp"
 
 namespace pustosh {
@@ -40,19 +38,7 @@ void setActive(const Obj& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
 }
 
-void placeAt(Player& p, const Obj& point) {
-    if (GameObject* o = point.get()) placePlayer(p, o->transform().position());
-}
-
 }  // namespace
-
-void Player::MenuDispatch() {
-    // Faction codes 1..5; 0, 6 and anything else stay at the scene position.
-    const Obj* points[] = {nullptr, &csspawn, &banspawn, &freespawn, &dutyspawn, &militaryspawn};
-    const int f = PlayerDispatch::faction;
-    if (f < 1 || f > 5) return;
-    placeAt(*this, *points[f]);
-}
 
 void Player::SpawnPositions() {
     const Obj* target = &neutralspawn;
@@ -64,7 +50,7 @@ void Player::SpawnPositions() {
             target = &(this->*row.point);
         break;
     }
-    placeAt(*this, *target);
+    if (GameObject* o = target->get()) placeAt(o->transform().position());
 }
 
 void Player::Respawn() {
