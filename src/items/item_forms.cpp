@@ -1,5 +1,6 @@
 #include "items/item_forms.hpp"
 
+#include "items/inventory.hpp"
 #include "items/item_use.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/game_object.hpp"
@@ -36,6 +37,20 @@ void ItemCard::Open() {
     if (auto* actions = opened->getComponent<UseDrop>()) actions->item = Ref<GameObject>(&gameObject());
 }
 
+Slot* CardSlot::holder() const {
+    const auto* actions = gameObject().getComponent<UseDrop>();
+    const GameObject* it = actions ? actions->item.get() : nullptr;
+    if (!it || it->pendingRemoval() || !it->parent()) return nullptr;
+    return it->parent()->getComponent<Slot>();
+}
+
+void CardSlot::UseItem() {
+    if (Slot* s = holder()) s->UseItem();
+}
+void CardSlot::DropItem() {
+    if (Slot* s = holder()) s->DropItem();
+}
+
 PUSTOSH_REGISTER {
     reflect::type<Spawn>("Spawn", "items")
         .field("item", &Spawn::item)
@@ -45,6 +60,7 @@ PUSTOSH_REGISTER {
     reflect::type<ItemDestroy>("ItemDestroy", "items").op("Destroyitem", &ItemDestroy::Destroyitem);
     reflect::type<DestroyTime>("DestroyTime", "items").op("DestroyObject", &DestroyTime::DestroyObject);
     reflect::type<ItemCard>("ItemCard", "items").field("card", &ItemCard::card).op("Open", &ItemCard::Open);
+    reflect::type<CardSlot>("CardSlot", "items").op("UseItem", &CardSlot::UseItem).op("DropItem", &CardSlot::DropItem);
 }
 
 }  // namespace pustosh

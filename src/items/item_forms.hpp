@@ -10,6 +10,8 @@
 
 namespace pustosh {
 
+class Slot;
+
 class Spawn : public Component {
 public:
     TemplateRef item;        // the world form (scene value)
@@ -44,6 +46,16 @@ public:
 
     // Closes the open card and opens this item's card under the object tagged "CharPoint".
     void Open();
+};
+
+// On an item card: the slot's own use and drop of the slot holding the card's item.
+class CardSlot : public Component {
+public:
+    void UseItem();
+    void DropItem();
+
+private:
+    Slot* holder() const;
 };
 
 }  // namespace pustosh
