@@ -198,8 +198,8 @@ def card(key, tag, title, text, shapes):
     kids = [
         {"name": "Title", "layer": "UI", "components": [{"type": "Text", "anchor": "top", "offset": [0, 16], "size": [420, 44], "text": title,
                                                          "fontSize": 32, "color": "#f0ead6", "align": "center"}]},
-        dict(ui_icon(shapes, 170), components=[{"type": "Panel", "anchor": "top", "offset": [0, 70], "size": [170, 170]}]),
-        {"name": "Text", "layer": "UI", "components": [{"type": "Text", "anchor": "top", "offset": [0, 252], "size": [400, 120], "text": text,
+        dict(ui_icon(shapes, 150), components=[{"type": "Panel", "anchor": "top", "offset": [0, 66], "size": [150, 150]}]),
+        {"name": "Text", "layer": "UI", "components": [{"type": "Text", "anchor": "top", "offset": [0, 226], "size": [400, 100], "text": text,
                                                         "fontSize": 22, "color": "#d8d0b8", "align": "center"}]},
     ]
     if use:
@@ -210,7 +210,7 @@ def card(key, tag, title, text, shapes):
         # Only the slot's own drop knows this item: it lands beside the player.
         kids.append(button("Drop", DROP_TEXT, [0, -98], [300, 66], "#5a3a2acc", [{"object": "Card", "component": "CardSlot", "op": "DropItem"}, close]))
     kids.append(button("Close", CLOSE_TEXT, [0, -20], [300, 66], "#3a3a3acc", [close]))
-    comps = [{"type": "Image", "anchor": "stretch", "color": "#20241ce6", "raycastTarget": True}, {"type": "UseDrop"}, {"type": "NinemmN"}, {"type": "CardSlot"}]
+    comps = [{"type": "Image", "anchor": "stretch", "color": "#20241cff", "raycastTarget": True}, {"type": "UseDrop"}, {"type": "NinemmN"}, {"type": "CardSlot"}]
     return {"name": "Card", "layer": "UI", "comment": "The open item card, under the card holder (tag \"CharPoint\").", "components": comps, "children": kids}
 
 

@@ -63,7 +63,9 @@ bool Inventory::take(const TemplateRef& slotButton) {
 
 // --- Slot --------------------------------------------------------------------------------------
 
-void Slot::start() { inventory = Ref<Inventory>(findInventory(scene())); }
+void Slot::start() {
+    inventory = Ref<Inventory>(findInventory(scene()));
+}
 
 void Slot::update(float) {
     if (!gameObject().children().empty()) return;
@@ -98,7 +100,9 @@ void Pickup::onTriggerEnter(Collider& other) {
     DesGo();
 }
 
-void Pickup::DesGo() { scene().destroy(&gameObject()); }
+void Pickup::DesGo() {
+    scene().destroy(&gameObject());
+}
 
 PUSTOSH_REGISTER {
     reflect::type<Inventory>("Inventory", "items")

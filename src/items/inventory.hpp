@@ -13,7 +13,7 @@
 namespace pustosh {
 
 class Inventory : public Component {
-public:
+  public:
     std::vector<bool> isFull;            // one per slot; sized from `slots` at creation
     std::vector<Ref<GameObject>> slots;  // the slot objects in slot order (scene value)
     Ref<GameObject> inventory;           // the panel
@@ -34,7 +34,7 @@ public:
 Inventory* findInventory(Scene& scene);
 
 class Slot : public Component {
-public:
+  public:
     Ref<Inventory> inventory;  // found at creation through "hud4"
     int i = 0;                 // this slot's index in isFull (scene value)
 
@@ -49,7 +49,7 @@ public:
 };
 
 class Pickup : public Component {
-public:
+  public:
     static constexpr float kLifetime = 60.0f;
 
     Ref<Inventory> inventory;  // found at creation through "hud4"
@@ -63,7 +63,7 @@ public:
     // The player walking in takes it, unless every slot is full (then it stays for the next time).
     void onTriggerEnter(Collider& other) override;
 
-private:
+  private:
     bool taken_ = false;
 };
 

@@ -9,7 +9,9 @@
 
 namespace pustosh {
 
-void Spawn::start() { player = Ref<GameObject>(scene().findWithTag("Player")); }
+void Spawn::start() {
+    player = Ref<GameObject>(scene().findWithTag("Player"));
+}
 
 void Spawn::SpawnDroppedItem() {
     if (!player) player = Ref<GameObject>(scene().findWithTag("Player"));
@@ -19,10 +21,16 @@ void Spawn::SpawnDroppedItem() {
     scene().instantiate(*item, glm::vec3(at.x + 2.0f, at.y + 1.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
-void DestroyItemInv::DestroyII() { scene().destroy(&gameObject()); }
+void DestroyItemInv::DestroyII() {
+    scene().destroy(&gameObject());
+}
 
-void ItemDestroy::start() { invoke("Destroyitem", kLifetime); }
-void ItemDestroy::Destroyitem() { scene().destroy(&gameObject()); }
+void ItemDestroy::start() {
+    invoke("Destroyitem", kLifetime);
+}
+void ItemDestroy::Destroyitem() {
+    scene().destroy(&gameObject());
+}
 
 void DestroyTime::DestroyObject() {
     for (GameObject* c : gameObject().children()) scene().destroy(c);
@@ -60,7 +68,9 @@ PUSTOSH_REGISTER {
     reflect::type<ItemDestroy>("ItemDestroy", "items").op("Destroyitem", &ItemDestroy::Destroyitem);
     reflect::type<DestroyTime>("DestroyTime", "items").op("DestroyObject", &DestroyTime::DestroyObject);
     reflect::type<ItemCard>("ItemCard", "items").field("card", &ItemCard::card).op("Open", &ItemCard::Open);
-    reflect::type<CardSlot>("CardSlot", "items").op("UseItem", &CardSlot::UseItem).op("DropItem", &CardSlot::DropItem);
+    reflect::type<CardSlot>("CardSlot", "items")
+        .op("UseItem", &CardSlot::UseItem)
+        .op("DropItem", &CardSlot::DropItem);
 }
 
 }  // namespace pustosh

@@ -13,7 +13,7 @@ namespace pustosh {
 class Slot;
 
 class Spawn : public Component {
-public:
+  public:
     TemplateRef item;        // the world form (scene value)
     Ref<GameObject> player;  // found at creation through "Player"
 
@@ -23,25 +23,25 @@ public:
 };
 
 class DestroyItemInv : public Component {
-public:
+  public:
     void DestroyII();
 };
 
 class ItemDestroy : public Component {
-public:
+  public:
     static constexpr float kLifetime = 60.0f;
     void Destroyitem();
     void start() override;
 };
 
 class DestroyTime : public Component {
-public:
+  public:
     // Removes every child of this object (the open item card).
     void DestroyObject();
 };
 
 class ItemCard : public Component {
-public:
+  public:
     TemplateRef card;  // the card template; its UseDrop is pointed at this inventory form
 
     // Closes the open card and opens this item's card under the object tagged "CharPoint".
@@ -50,11 +50,11 @@ public:
 
 // On an item card: the slot's own use and drop of the slot holding the card's item.
 class CardSlot : public Component {
-public:
+  public:
     void UseItem();
     void DropItem();
 
-private:
+  private:
     Slot* holder() const;
 };
 

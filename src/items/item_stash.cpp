@@ -7,7 +7,9 @@
 
 namespace pustosh {
 
-void ItemStash::start() { Restock(); }
+void ItemStash::start() {
+    Restock();
+}
 
 void ItemStash::Restock() {
     pending_ = false;
@@ -15,7 +17,9 @@ void ItemStash::Restock() {
     if (next < 0 || static_cast<size_t>(next) >= items.size()) next = 0;
     const TemplateRef& t = items[static_cast<size_t>(next)];
     next = (next + 1) % static_cast<int>(items.size());
-    if (t) laid_ = Ref<GameObject>(scene().instantiate(*t, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    if (t)
+        laid_ = Ref<GameObject>(
+            scene().instantiate(*t, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
 }
 
 void ItemStash::update(float) {

@@ -11,7 +11,7 @@
 namespace pustosh {
 
 class ItemStash : public Component {
-public:
+  public:
     std::vector<TemplateRef> items;  // laid in turn (scene value)
     float restock = 30.0f;           // seconds from an item's going to the next one
     int next = 0;                    // index of the next item to lay
@@ -23,7 +23,7 @@ public:
     // Each frame: once the laid item is gone, the next one is scheduled.
     void update(float dt) override;
 
-private:
+  private:
     Ref<GameObject> laid_;
     bool pending_ = false;
 };

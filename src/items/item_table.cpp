@@ -5,12 +5,12 @@
 namespace pustosh {
 
 const InventSound kInventSounds[kInventSoundCount] = {
-    {"ninen", "NineN"},   {"nineo", "NineO"},           {"acp", "ACP"},           {"gauss", "Gauss"},
-    {"rmsr", "RMSR"},     {"sst", "SST"},               {"ntn", "NTN"},           {"ffs", "FFS"},
-    {"fff", "FFF"},       {"rpg", "RPG"},               {"mg", "MG"},             {"twelve", "TWL"},
-    {"medredblue", "MRB"}, {"medgreen", "MedGreen"},    {"antirad", "Antirad"},   {"antidot", "Antidot"},
-    {"bread", "Bread"},   {"kanser", "Kanser"},         {"cigi", "Cigi"},         {"vodka", "Vodka"},
-    {"mre", "MRE"},       {"energy", "Energy"},         {"water", "Water"},
+    {"ninen", "NineN"},    {"nineo", "NineO"},       {"acp", "ACP"},         {"gauss", "Gauss"},
+    {"rmsr", "RMSR"},      {"sst", "SST"},           {"ntn", "NTN"},         {"ffs", "FFS"},
+    {"fff", "FFF"},        {"rpg", "RPG"},           {"mg", "MG"},           {"twelve", "TWL"},
+    {"medredblue", "MRB"}, {"medgreen", "MedGreen"}, {"antirad", "Antirad"}, {"antidot", "Antidot"},
+    {"bread", "Bread"},    {"kanser", "Kanser"},     {"cigi", "Cigi"},       {"vodka", "Vodka"},
+    {"mre", "MRE"},        {"energy", "Energy"},     {"water", "Water"},
 };
 
 int inventSoundIndex(std::string_view field) {
@@ -23,11 +23,19 @@ namespace {
 
 using V = Vital;
 
-VitalStep below1(Vital v, float d) { return {v, d, If::Below, 1.0f}; }
-VitalStep above(Vital v, float d, float bound) { return {v, d, If::Above, bound}; }
-VitalStep always(Vital v, float d) { return {v, d, If::Always, 0.0f}; }
+VitalStep below1(Vital v, float d) {
+    return {v, d, If::Below, 1.0f};
+}
+VitalStep above(Vital v, float d, float bound) {
+    return {v, d, If::Above, bound};
+}
+VitalStep always(Vital v, float d) {
+    return {v, d, If::Always, 0.0f};
+}
 
-ItemEffect steps(std::vector<VitalStep> s) { return ItemEffect{std::move(s)}; }
+ItemEffect steps(std::vector<VitalStep> s) {
+    return ItemEffect{std::move(s)};
+}
 ItemEffect ammo(int AmmoCount::*reserve, int rounds) {
     ItemEffect e;
     e.reserve = reserve;
@@ -133,20 +141,28 @@ std::vector<ItemRow> buildRows() {
 
 float* target(const VitalTargets& to, Vital v) {
     switch (v) {
-        case Vital::Health: return to.health;
-        case Vital::Rad: return to.rad;
-        case Vital::Bio: return to.bio;
-        case Vital::Hunger: return to.hunger;
-        case Vital::Thirst: return to.thirst;
+        case Vital::Health:
+            return to.health;
+        case Vital::Rad:
+            return to.rad;
+        case Vital::Bio:
+            return to.bio;
+        case Vital::Hunger:
+            return to.hunger;
+        case Vital::Thirst:
+            return to.thirst;
     }
     return nullptr;
 }
 
 bool holds(If cond, float value, float bound) {
     switch (cond) {
-        case If::Always: return true;
-        case If::Below: return value < bound;
-        case If::Above: return value > bound;
+        case If::Always:
+            return true;
+        case If::Below:
+            return value < bound;
+        case If::Above:
+            return value > bound;
     }
     return false;
 }

@@ -23,7 +23,7 @@ struct VitalStep {
 };
 
 struct ItemEffect {
-    std::vector<VitalStep> steps;  // applied in order
+    std::vector<VitalStep> steps;       // applied in order
     int AmmoCount::*reserve = nullptr;  // cartridges added to this reserve
     int rounds = 0;
     // A single condition in front of every step (the slot's medkits: health below 1).
@@ -55,10 +55,10 @@ extern const InventSound kInventSounds[kInventSoundCount];
 int inventSoundIndex(std::string_view field);  // -1 if none
 
 struct ItemRow {
-    const char* tag;        // tag of the inventory form ("Bread")
-    const char* spawnOp;    // drop spawner operation ("Bread"), null when it has no world template there
-    const char* worldField; // drop spawner template field ("bread")
-    const char* sound;      // SoundsInvent field played on use, null for none
+    const char* tag;         // tag of the inventory form ("Bread")
+    const char* spawnOp;     // drop spawner operation ("Bread"), null when it has no world template there
+    const char* worldField;  // drop spawner template field ("bread")
+    const char* sound;       // SoundsInvent field played on use, null for none
     // Item card (UseDrop): operations and effect on the Player's vitals.
     const char* cardUse;  // null: the card cannot use it
     const char* cardDrop;

@@ -31,7 +31,8 @@ HazardRecord* record(Scene& s, const char* tag, const char* type) {
 // The card's vitals: the Player's own.
 VitalTargets playerVitals(Scene& s) {
     VitalTargets t;
-    if (Player* p = onTagged<Player>(s, "Player")) t = {&p->Healthfill, &p->Radfill, &p->Biofill, &p->hungerfill, &p->thirstfill};
+    if (Player* p = onTagged<Player>(s, "Player"))
+        t = {&p->Healthfill, &p->Radfill, &p->Biofill, &p->hungerfill, &p->thirstfill};
     t.ammo = onTagged<AmmoCount>(s, "Player");
     return t;
 }
@@ -62,7 +63,9 @@ VitalTargets slotVitals(Scene& s) {
     return t;
 }
 
-bool present(const GameObject* o) { return o && !o->pendingRemoval(); }
+bool present(const GameObject* o) {
+    return o && !o->pendingRemoval();
+}
 
 // The first inventory form of that tag the scene finds (not one already being removed).
 GameObject* formByTag(Scene& s, const char* tag) {
@@ -80,7 +83,9 @@ bool spawnAtDropPoint(Scene& scene, const char* tag) {
 
 // --- card actions ------------------------------------------------------------------------------
 
-void UseDrop::start() { sound = Ref<SoundsInvent>(onTagged<SoundsInvent>(scene(), "InventSounds")); }
+void UseDrop::start() {
+    sound = Ref<SoundsInvent>(onTagged<SoundsInvent>(scene(), "InventSounds"));
+}
 
 // A card whose item is already gone does nothing: there is nothing left to spend.
 void UseDrop::use(const ItemRow& row) {
@@ -139,14 +144,19 @@ void Slot::UseItem() {
 }
 
 PUSTOSH_REGISTER {
-    auto card = reflect::type<UseDrop>("UseDrop", "items").field("item", &UseDrop::item).field("sound", &UseDrop::sound);
+    auto card = reflect::type<UseDrop>("UseDrop", "items")
+                    .field("item", &UseDrop::item)
+                    .field("sound", &UseDrop::sound);
     auto shared = reflect::type<NinemmN>("NinemmN", "items");
     for (const ItemRow& row : itemRows()) {
         const ItemRow* r = &row;
         if (row.cardUse) card.op(row.cardUse, std::function<void(UseDrop&)>([r](UseDrop& c) { c.use(*r); }));
-        if (row.cardDrop) card.op(row.cardDrop, std::function<void(UseDrop&)>([r](UseDrop& c) { c.drop(*r); }));
-        if (row.sharedUse) shared.op(row.sharedUse, std::function<void(NinemmN&)>([r](NinemmN& c) { c.use(*r); }));
-        if (row.sharedDrop) shared.op(row.sharedDrop, std::function<void(NinemmN&)>([r](NinemmN& c) { c.drop(*r); }));
+        if (row.cardDrop)
+            card.op(row.cardDrop, std::function<void(UseDrop&)>([r](UseDrop& c) { c.drop(*r); }));
+        if (row.sharedUse)
+            shared.op(row.sharedUse, std::function<void(NinemmN&)>([r](NinemmN& c) { c.use(*r); }));
+        if (row.sharedDrop)
+            shared.op(row.sharedDrop, std::function<void(NinemmN&)>([r](NinemmN& c) { c.drop(*r); }));
     }
     shared.op("CharDes", &NinemmN::CharDes);
 }

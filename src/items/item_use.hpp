@@ -14,9 +14,9 @@ class SoundsInvent;
 struct ItemRow;
 
 class UseDrop : public Component {
-public:
-    Ref<GameObject> item;        // the inventory form this card acts on (scene value, or set on opening)
-    Ref<SoundsInvent> sound;     // found at creation through "InventSounds"
+  public:
+    Ref<GameObject> item;     // the inventory form this card acts on (scene value, or set on opening)
+    Ref<SoundsInvent> sound;  // found at creation through "InventSounds"
 
     void use(const ItemRow& row);
     void drop(const ItemRow& row);
@@ -24,7 +24,7 @@ public:
 };
 
 class NinemmN : public Component {
-public:
+  public:
     void use(const ItemRow& row);
     void drop(const ItemRow& row);
     // Removes the open item card (the children of the object tagged "CharPoint").

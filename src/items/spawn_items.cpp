@@ -29,7 +29,8 @@ void SpawnItems::spawn(int row) {
 bool SpawnItems::spawnTag(const char* tag) {
     const auto& rows = itemRows();
     for (int r = 0; r < static_cast<int>(rows.size()) && r < kTemplates; ++r)
-        if (rows[static_cast<size_t>(r)].spawnOp && std::string_view(tag) == rows[static_cast<size_t>(r)].tag) {
+        if (rows[static_cast<size_t>(r)].spawnOp &&
+            std::string_view(tag) == rows[static_cast<size_t>(r)].tag) {
             spawn(r);
             return true;
         }

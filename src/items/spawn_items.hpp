@@ -13,7 +13,7 @@
 namespace pustosh {
 
 class SoundsInvent : public Component {
-public:
+  public:
     std::array<Ref<AudioSource>, kInventSoundCount> sounds;  // in the order of kInventSounds
 
     // Plays the sound of that field ("bread"); nothing for an unknown or unset one.
@@ -22,7 +22,7 @@ public:
 };
 
 class SpawnItems : public Component {
-public:
+  public:
     static constexpr int kTemplates = 31;
     Ref<GameObject> spawnpoint;                 // the drop point (scene value)
     std::array<TemplateRef, kTemplates> items;  // world templates, in the order of the item rows
