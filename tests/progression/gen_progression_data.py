@@ -120,7 +120,7 @@ def quest_book():
     counters = []
     for i, (caption, key) in enumerate(kill_labels):
         counters.append(text(key + "Caption", [40 + i * 360, 0], [200, 44], caption, 30, DIM))
-        counters.append(text(key, [40 + i * 360 + (190 if key == "Bloodsuckers" else 130), 0], [150, 44], "0", 30,
+        counters.append(text(key, [40 + i * 360 + (190 if key == "Bloodsuckers" else 150), 0], [150, 44], "0", 30,
                              PAPER))
     entries = []
     for i, (name, title, goal, reward, op) in enumerate(KILL_QUESTS):
@@ -185,7 +185,7 @@ def level_window():
         tiles.append(image(field, [40 + col * 150, 300 + row * 130], [140, 116], TILE, children=[
             text("Name", [0, 10], [140, 40], title, 26, PAPER, "center"),
             text("Open", [0, 60], [140, 34], "открыто", 22, "#8fdc46", "center"),
-            image("Lock", [0, 0], [140, 116], "#0b0c0ae6", "stretch", children=[
+            image("Lock", [0, 0], [140, 116], "#0b0c0a", "stretch", children=[
                 text("Name", [0, 10], [140, 40], title, 26, DIM, "center"),
                 text("Level", [0, 60], [140, 34], f"ур. {level}", 24, GOLD, "center"),
             ]),
