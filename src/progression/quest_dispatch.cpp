@@ -14,15 +14,24 @@ using QD = QuestDispatch;
 using KD = KillDispatch;
 
 const KillQuest kKillQuests[kKillQuestCount] = {
-    {"boar1", &KD::boars, 10, "ClaimBoarOne", &QD::boar1claimedbool, "boar1claimedbool", &Account::UpdateDataBoarOne, 50},
-    {"boar2", &KD::boars, 25, "ClaimBoarTwo", &QD::boar2claimedbool, "boar2claimedbool", &Account::UpdateDataBoarTwo, 100},
-    {"boar3", &KD::boars, 70, "ClaimBoarThree", &QD::boar3claimedbool, "boar3claimedbool", &Account::UpdateDataBoarThree, 150},
-    {"zombie1", &KD::zombies, 15, "ClaimZombieOne", &QD::zombie1claimedbool, "zombie1claimedbool", &Account::UpdateDataZombieOne, 50},
-    {"zombie2", &KD::zombies, 35, "ClaimZombieTwo", &QD::zombie2claimedbool, "zombie2claimedbool", &Account::UpdateDataZombieTwo, 100},
-    {"zombie3", &KD::zombies, 95, "ClaimZombieThree", &QD::zombie3claimedbool, "zombie3claimedbool", &Account::UpdateDataZombieThree, 150},
-    {"enemies1", &KD::enemies, 10, "ClaimEnemiesOne", &QD::enemies1claimedbool, "enemies1claimedbool", &Account::UpdateDataEnemiesOne, 50},
-    {"enemies2", &KD::enemies, 30, "ClaimEnemiesTwo", &QD::enemies2claimedbool, "enemies2claimedbool", &Account::UpdateDataEnemiesTwo, 100},
-    {"enemies3", &KD::enemies, 80, "ClaimEnemiesThree", &QD::enemies3claimedbool, "enemies3claimedbool", &Account::UpdateDataEnemiesThree, 150},
+    {"boar1", &KD::boars, 10, "ClaimBoarOne", &QD::boar1claimedbool, "boar1claimedbool",
+     &Account::UpdateDataBoarOne, 50},
+    {"boar2", &KD::boars, 25, "ClaimBoarTwo", &QD::boar2claimedbool, "boar2claimedbool",
+     &Account::UpdateDataBoarTwo, 100},
+    {"boar3", &KD::boars, 70, "ClaimBoarThree", &QD::boar3claimedbool, "boar3claimedbool",
+     &Account::UpdateDataBoarThree, 150},
+    {"zombie1", &KD::zombies, 15, "ClaimZombieOne", &QD::zombie1claimedbool, "zombie1claimedbool",
+     &Account::UpdateDataZombieOne, 50},
+    {"zombie2", &KD::zombies, 35, "ClaimZombieTwo", &QD::zombie2claimedbool, "zombie2claimedbool",
+     &Account::UpdateDataZombieTwo, 100},
+    {"zombie3", &KD::zombies, 95, "ClaimZombieThree", &QD::zombie3claimedbool, "zombie3claimedbool",
+     &Account::UpdateDataZombieThree, 150},
+    {"enemies1", &KD::enemies, 10, "ClaimEnemiesOne", &QD::enemies1claimedbool, "enemies1claimedbool",
+     &Account::UpdateDataEnemiesOne, 50},
+    {"enemies2", &KD::enemies, 30, "ClaimEnemiesTwo", &QD::enemies2claimedbool, "enemies2claimedbool",
+     &Account::UpdateDataEnemiesTwo, 100},
+    {"enemies3", &KD::enemies, 80, "ClaimEnemiesThree", &QD::enemies3claimedbool, "enemies3claimedbool",
+     &Account::UpdateDataEnemiesThree, 150},
 };
 
 void QuestDispatch::start() {
@@ -75,7 +84,8 @@ void QuestDispatch::CreateData() {
 }
 
 PUSTOSH_REGISTER {
-    for (const KillQuest& q : kKillQuests) reflect::staticField(std::string("QuestDispatch.") + q.flagName, q.flag);
+    for (const KillQuest& q : kKillQuests)
+        reflect::staticField(std::string("QuestDispatch.") + q.flagName, q.flag);
     reflect::staticField("QuestDispatch.createdtrue", &QuestDispatch::createdtrue);
     auto b = reflect::type<QuestDispatch>("QuestDispatch", "progression");
     markFields(b, &QuestDispatch::quests, [](int i) { return std::string(kKillQuests[i].name); });

@@ -15,7 +15,7 @@ class Account;
 constexpr int kKillQuestCount = 9;
 
 struct KillQuest {
-    const char* name;   // the claim control's field ("boar1"); the marks append "notcompleted", "claimed"
+    const char* name;    // the claim control's field ("boar1"); the marks append "notcompleted", "claimed"
     const int* counter;  // KillDispatch counter
     int threshold;
     const char* claim;  // claim operation

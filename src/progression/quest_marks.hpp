@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/scene/game_object.hpp"
 #include "platform/reflect/type_builder.hpp"
+#include "platform/scene/game_object.hpp"
 #include "platform/scene/ref.hpp"
 
 namespace pustosh {
@@ -34,8 +34,9 @@ template <class T, std::size_t N>
 void markFields(reflect::TypeBuilder<T>& b, std::array<QuestMarks, N> T::*marks,
                 const std::function<std::string(int)>& name) {
     using Slot = Ref<GameObject> QuestMarks::*;
-    const std::pair<const char*, Slot> slots[3] = {
-        {"", &QuestMarks::claim}, {"notcompleted", &QuestMarks::notcompleted}, {"claimed", &QuestMarks::claimed}};
+    const std::pair<const char*, Slot> slots[3] = {{"", &QuestMarks::claim},
+                                                   {"notcompleted", &QuestMarks::notcompleted},
+                                                   {"claimed", &QuestMarks::claimed}};
     for (int i = 0; i < static_cast<int>(N); ++i)
         for (const auto& [suffix, slot] : slots)
             b.template property<Ref<GameObject>>(

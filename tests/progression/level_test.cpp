@@ -19,22 +19,27 @@ class Level : public EngineTest {
     PlayerLevel* level = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
-        load(json::parse(R"({"objects": [{"template": "progression/level_window", "name": "LevelWindow"}]})"));
+        load(
+            json::parse(R"({"objects": [{"template": "progression/level_window", "name": "LevelWindow"}]})"));
         level = scene().find("LevelWindow")->getComponent<PlayerLevel>();
         ASSERT_NE(level, nullptr);
         frames(1);  // the creation step, with no experience yet
     }
-    bool locked(const char* weapon) { return scene().find(std::string("LevelWindow/Weapons/") + weapon + "/Lock")->activeSelf(); }
-    std::string label(const char* name) { return scene().find(std::string("LevelWindow/") + name)->getComponent<Text>()->text; }
+    bool locked(const char* weapon) {
+        return scene().find(std::string("LevelWindow/Weapons/") + weapon + "/Lock")->activeSelf();
+    }
+    std::string label(const char* name) {
+        return scene().find(std::string("LevelWindow/") + name)->getComponent<Text>()->text;
+    }
 };
 
 TEST_F(Level, BandsGiveLevelAndNextBandStartAtTheirEdges) {
     struct Case {
         int exp, level, need;
     };
-    const Case cases[] = {{0, 1, 30},          {29, 1, 30},          {30, 2, 80},          {79, 2, 80},
-                          {80, 3, 170},        {1769, 11, 1770},     {2079, 12, 2080},     {2080, 14, 2440},
-                          {76999, 47, 77000},  {77000, 49, 85000},   {84999, 49, 85000},   {94999, 50, 95000}};
+    const Case cases[] = {{0, 1, 30},         {29, 1, 30},        {30, 2, 80},        {79, 2, 80},
+                          {80, 3, 170},       {1769, 11, 1770},   {2079, 12, 2080},   {2080, 14, 2440},
+                          {76999, 47, 77000}, {77000, 49, 85000}, {84999, 49, 85000}, {94999, 50, 95000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exp);
         PlayerDispatch::exp = c.exp;
@@ -93,8 +98,8 @@ TEST_F(Level, OverlaysFollowTheirThresholdsAndThePkmOneStaysHidden) {
         int exp;
         bool glock, pkm, svd, gauss;
     };
-    const Step steps[] = {{79, true, true, true, true},       {29599, false, true, true, true},
-                          {29600, false, false, true, true},  {0, true, false, true, true},
+    const Step steps[] = {{79, true, true, true, true},        {29599, false, true, true, true},
+                          {29600, false, false, true, true},   {0, true, false, true, true},
                           {85000, false, false, false, false}, {84999, false, false, false, true},
                           {-5, true, false, true, true}};
     for (const Step& s : steps) {

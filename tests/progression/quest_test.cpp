@@ -4,8 +4,8 @@
 // profile write waiting for the load of the flags; the panel switches.
 #include <gtest/gtest.h>
 
-#include "platform/ui/widgets.hpp"
 #include "account/account.hpp"
+#include "platform/ui/widgets.hpp"
 #include "progression/kill_dispatch.hpp"
 #include "progression/quest_dispatch.hpp"
 #include "progression/quest_panels.hpp"
@@ -56,7 +56,8 @@ TEST_F(KillQuests, EachQuestShowsOpenClaimableOrClaimedFromItsCounterAtCreation)
         {0, 0, 0, true, "claimed", "claimed", "claimed"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.boars) + "/" + std::to_string(c.zombies) + "/" + std::to_string(c.enemies));
+        SCOPED_TRACE(std::to_string(c.boars) + "/" + std::to_string(c.zombies) + "/" +
+                     std::to_string(c.enemies));
         KillDispatch::boars = c.boars;
         KillDispatch::zombies = c.zombies;
         KillDispatch::enemies = c.enemies;
