@@ -239,7 +239,8 @@ TEST_F(SceneFlowTest, ProfilePanelWritesNothingBeforePlayAndEverythingAtEachLate
         ASSERT_EQ(writes.size(), 3u) << "opening " << opening;
         for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(writes[i].entry, order[i]);
     }
-    EXPECT_EQ(writes[0].args, json::parse(R"(["Сталкер", 120, 300, 4, 7, "uid-7", true, false, false, false, false,
+    EXPECT_EQ(writes[0].args,
+              json::parse(R"(["Сталкер", 120, 300, 4, 7, "uid-7", true, false, false, false, false,
                                              false, false, false, false, false, true, false])"));
     EXPECT_EQ(writes[1].args, json::parse(R"([9, 0, 0, 2, "uid-7"])"));
     EXPECT_EQ(writes[2].args, json::parse(R"([0, 0, 0, 0, 0, 0, 0, 0, 0, "uid-7"])"));
@@ -262,7 +263,8 @@ TEST_F(SceneFlowTest, ProfilePanelWritesNothingBeforePlayAndEverythingAtEachLate
     reflect::callOperation(*menu, "UpdateDataNew");
     reflect::callOperation(*menu, "UpdateBolt");
     ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[0].args, json::parse(R"([false, false, false, false, false, false, "uid-7", 300, 4, 7])"));
+    EXPECT_EQ(writes[0].args,
+              json::parse(R"([false, false, false, false, false, false, "uid-7", 300, 4, 7])"));
     EXPECT_EQ(writes[1].args, json::parse(R"([4, "uid-7"])"));
 }
 
