@@ -170,8 +170,8 @@ class Runner : public reflect::RefContext {
     void seconds(const json& j) {
         const double n = std::round(j.get<double>() / static_cast<double>(dt_));
         if (n > static_cast<double>(kMaxStepFrames))
-            bad(reflect::excerpt(j) + " seconds are more than " + std::to_string(kMaxStepFrames) +
-                " frames of " + reflect::excerpt(json(dt_)) + " s");
+            bad(reflect::numberText(j.get<double>()) + " seconds are more than " +
+                std::to_string(kMaxStepFrames) + " frames of " + reflect::numberText(dt_) + " s");
         run(static_cast<long long>(n), dt_);
     }
     void timeScale(const json& j) { engine_.timeScale = j.get<float>(); }

@@ -17,6 +17,7 @@ void bad(const std::string& message) {
 namespace {
 
 using reflect::excerpt;
+using reflect::numberText;
 using reflect::quote;
 
 // Numbers a scenario may give: finite, and within these ranges.
@@ -130,8 +131,8 @@ void checkRange(const json& j, const char* key, double lo, double hi) {
     if (!j.contains(key)) return;
     const double d = j[key].get<double>();
     if (!(d >= lo && d <= hi))
-        bad("'" + std::string(key) + "' must be from " + excerpt(json(lo)) + " to " + excerpt(json(hi)) +
-            ", got " + excerpt(j[key]));
+        bad("'" + std::string(key) + "' must be from " + numberText(lo) + " to " + numberText(hi) + ", got " +
+            excerpt(j[key]));
 }
 
 // Where a printed or checked value comes from: a static, a component field, or (print only) a transform.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -124,6 +125,15 @@ std::string excerpt(const json& j) {
     return s;
 }
 
+std::string numberText(double v) {
+    char buf[32];
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 std::string quote(const std::string& name) {
     std::string s = name;
     if (s.size() > kMaxExcerpt) {
@@ -177,7 +187,7 @@ void checkWithin(const json& j, double lo, double hi) {
         if (!e.is_number()) return;
         const double d = e.get<double>();
         if (!(d >= lo && d <= hi))
-            throw DataError("must be from " + excerpt(json(lo)) + " to " + excerpt(json(hi)) + ", got " +
+            throw DataError("must be from " + numberText(lo) + " to " + numberText(hi) + ", got " +
                             excerpt(j));
     };
     if (j.is_array())

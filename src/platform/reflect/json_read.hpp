@@ -27,6 +27,9 @@ std::string excerpt(const json& j);
 // A name or key quoted for a message, 'like this', cut to at most kMaxExcerpt bytes.
 std::string quote(const std::string& name);
 
+// A number as a message shows it: whole numbers without a fraction ("10000"), others short ("0.0001").
+std::string numberText(double v);
+
 // Range-checked numbers: each throws DataError("expected ..., got <excerpt>") when `j` is not a
 // number that fits, instead of wrapping, rounding to infinity or casting out of range.
 int toInt(const json& j);

@@ -40,8 +40,8 @@ float number(const json& j, const char* key, double limit = kMaxExtent) {
         throw DataError(std::string("'") + key + "' must be a number, got " + reflect::excerpt(j));
     const double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > limit)
-        throw DataError(std::string("'") + key + "' must be a number from -" + reflect::excerpt(json(limit)) +
-                        " to " + reflect::excerpt(json(limit)) + ", got " + reflect::excerpt(j));
+        throw DataError(std::string("'") + key + "' must be a number from -" + reflect::numberText(limit) +
+                        " to " + reflect::numberText(limit) + ", got " + reflect::excerpt(j));
     return static_cast<float>(d);
 }
 glm::vec2 vec2(const json& j, const char* key) {

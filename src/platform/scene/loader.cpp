@@ -92,7 +92,7 @@ float readNumber(const json& e, const std::string& what, float limit) {
     const double d = e.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(limit))
         throw DataError(what + ": " + reflect::excerpt(e) + " is out of range (at most " +
-                        reflect::excerpt(json(limit)) + " either way)");
+                        reflect::numberText(limit) + " either way)");
     return static_cast<float>(d);
 }
 
