@@ -32,8 +32,8 @@ std::string propertyList() {
 }
 
 void checkKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& at) {
-    for (auto& [key, value] : j.items()) {
-        (void)value;
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         if (key == "comment") continue;
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
             std::string list;

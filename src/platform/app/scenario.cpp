@@ -50,7 +50,8 @@ class Runner : public reflect::RefContext {
         : engine_(engine), dt_(dt), out_(out), err_(err), source_(source) {}
 
     int expectFailures = 0;
-    size_t step = 0;  // the step being run, counted from 1
+    size_t step = 0;           // the step being run, counted from 1
+    long long maxFrames = -1;  // frames the run may still step in all (-1: no limit)
 
     // RefContext: fields set by a scenario refer to objects of the open scene and shipped templates.
     GameObject* object(std::string_view selector) override { return lookup(std::string(selector)); }
@@ -335,6 +336,10 @@ class Runner : public reflect::RefContext {
     }
 
     void run(long long n, float dt) {
+        if (maxFrames >= 0) {
+            if (n > maxFrames) bad("the run would step more than its limit of frames");
+            maxFrames -= n;
+        }
         for (long long i = 0; i < n; ++i) engine_.frame(dt);
     }
 
@@ -483,6 +488,7 @@ int runScenario(const json& doc, std::ostream& out, std::ostream& err, const Sce
         return kScenarioError;
     }
     Runner runner(engine, static_cast<float>(p.dt), out, err, options.source);
+    runner.maxFrames = options.maxFrames;
     for (size_t i = 0; i < p.steps.size(); ++i) {
         auto [kind, arg] = p.steps[i];
         runner.step = i + 1;

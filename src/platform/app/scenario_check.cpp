@@ -105,7 +105,9 @@ const char* typeText(Type t) {
 // Checks an object argument: known keys only, each of the right type, required keys present.
 void checkKeys(const json& j, std::initializer_list<KeySpec> keys) {
     if (!j.is_object()) bad("expected an object, got " + excerpt(j));
-    for (auto& [k, v] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& k = item.key();
+        const json& v = item.value();
         auto it = std::find_if(keys.begin(), keys.end(), [&](const KeySpec& s) { return s.name == k; });
         if (it == keys.end()) {
             std::string known;

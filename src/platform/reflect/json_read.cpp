@@ -87,6 +87,15 @@ json parseWithChecks(Input&& input, const std::string& file) {
     }
 }
 
+// At most kMaxExcerpt bytes, never half of a UTF-8 sequence, "…" marking a cut.
+std::string cutToExcerpt(std::string s) {
+    if (s.size() <= kMaxExcerpt) return s;
+    s.resize(kMaxExcerpt);
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+    if (!s.empty() && (static_cast<unsigned char>(s.back()) & 0x80)) s.pop_back();
+    return s + "…";
+}
+
 [[noreturn]] void bad(const char* expected, const json& j) {
     throw DataError(std::string("expected ") + expected + ", got " + excerpt(j));
 }
@@ -115,14 +124,7 @@ std::string excerpt(const json& j) {
     } else {
         s = j.dump(-1, ' ', false, json::error_handler_t::replace);
     }
-    if (s.size() > kMaxExcerpt) {
-        s.resize(kMaxExcerpt);
-        // Do not leave half of a UTF-8 sequence at the cut.
-        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
-        if (!s.empty() && (static_cast<unsigned char>(s.back()) & 0x80)) s.pop_back();
-        s += "…";
-    }
-    return s;
+    return cutToExcerpt(std::move(s));
 }
 
 std::string numberText(double v) {
@@ -134,16 +136,7 @@ std::string numberText(double v) {
     return buf;
 }
 
-std::string quote(const std::string& name) {
-    std::string s = name;
-    if (s.size() > kMaxExcerpt) {
-        s.resize(kMaxExcerpt);
-        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
-        if (!s.empty() && (static_cast<unsigned char>(s.back()) & 0x80)) s.pop_back();
-        s += "…";
-    }
-    return "'" + s + "'";
-}
+std::string quote(const std::string& name) { return "'" + cutToExcerpt(name) + "'"; }
 
 int toInt(const json& j) {
     if (j.is_number_unsigned()) {

@@ -416,7 +416,9 @@ class Builder {
     // Fields are set once every object of the file exists, so references may point forward.
     void finish() {
         for (auto& p : fields_) {
-            for (auto& [key, value] : p.data->items()) {
+            for (auto& item : p.data->items()) {
+                const std::string& key = item.key();
+                const json& value = item.value();
                 if (key == "type" || key == "enabled" || key == "comment") continue;
                 const auto* f = p.component->type()->field(key);
                 try {
