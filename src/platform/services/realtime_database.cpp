@@ -89,6 +89,15 @@ DatabaseRef DatabaseRef::child(std::string_view path) const {
     return DatabaseRef(db_, std::move(p));
 }
 
+DatabaseRef DatabaseRef::childKey(std::string_view key) const {
+    if (!error_.empty()) return *this;
+    if (std::string why = invalidKeyReason(key); !why.empty())
+        return DatabaseRef(db_, path_, why + " (\"" + std::string(key.substr(0, 80)) + "\")");
+    std::vector<std::string> p = path_;
+    p.emplace_back(key);
+    return DatabaseRef(db_, std::move(p));
+}
+
 std::string DatabaseRef::pathText() const {
     std::string s;
     for (const auto& k : path_) {

@@ -55,6 +55,9 @@ class DatabaseRef {
 
     // A child by one key, or by a "/"-joined path of keys.
     DatabaseRef child(std::string_view path) const;
+    // A child by exactly one key: a "/" in it is refused like every other bad character (for
+    // keys made of typed text or of ids).
+    DatabaseRef childKey(std::string_view key) const;
     bool valid() const { return db_ && error_.empty(); }
     const std::string& error() const { return error_; }
     const std::vector<std::string>& path() const { return path_; }
