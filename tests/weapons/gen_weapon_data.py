@@ -186,7 +186,9 @@ def main():
     takes = []
     for i, (fc, obj, _pf, _pc, btag, sel, tag, ru) in enumerate(GUNS):
         takes.append({
-            "name": btag, "tag": btag, "components": [{"type": "Panel", "anchor": "center", "size": [360, 110]}],
+            "name": btag, "tag": btag, "components": [{"type": "Panel", "anchor": "center", "size": [360, 110]},
+                                                      {"type": "ButtonSetActive",
+                                                       "button": "WeaponHud/TakeButtons/%s/Take" % btag}],
             "children": [{"name": "Take", "active": False, "components": [
                 {"type": "Button", "anchor": "stretch", "color": [0.15, 0.17, 0.14, 0.85],
                  "onClick": []}],
