@@ -8,6 +8,16 @@ namespace pustosh {
 
 class Text;
 
+// The credit of the kills the player made (the last hit that struck the body was the player's),
+// program-wide for the run: what the line shows. The stored credit (PlayerDispatch.exp,
+// KillDispatch) also counts deaths near the player that others caused.
+struct OwnKills {
+    inline static int exp = 0;
+    inline static int enemies = 0;
+    // A death credited to the player: counted here too when the player made it.
+    static void credit(bool byPlayer, int expGained, int enemyKills);
+};
+
 class KillDebugLine : public Component {
   public:
     Ref<Text> text;  // unset: the Text on this object
