@@ -13,6 +13,7 @@
 #include "platform/app/engine.hpp"
 #include "player/camera_follow.hpp"
 #include "player/follow_x.hpp"
+#include "player/hud_elements.hpp"
 #include "player/player_rules.hpp"
 #include "player/respawn_choice.hpp"
 #include "player/scope.hpp"
@@ -24,18 +25,6 @@ namespace rules = player_rules;
 using Obj = Player::Obj;
 
 namespace {
-
-// The heads-up display elements in the order death hides them.
-constexpr Obj Player::*kHudDeathOrder[] = {
-    &Player::uibioback,     &Player::uibiobar,    &Player::uibio,          &Player::uichest,
-    &Player::uifixedjoystick, &Player::uihpback,  &Player::uihpbar,        &Player::uihp,
-    &Player::uiinfected,    &Player::uiinjured,   &Player::uirradiated,    &Player::uihungerwar,
-    &Player::uithirstwar,   &Player::uiradback,   &Player::uiradbar,       &Player::uirrad,
-    &Player::uireload,      &Player::uishot,      &Player::uiitembuttons,  &Player::uibullets,
-    &Player::uitalkbuttons, &Player::uibasebuttons, &Player::uipause,      &Player::uifonar,
-    &Player::uikilllist,    &Player::uiarmor,
-};
-static_assert(std::size(kHudDeathOrder) == 26);
 
 void setActive(const Obj& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
@@ -349,7 +338,10 @@ PUSTOSH_REGISTER {
         .op("DeadCondition", &Player::DeadCondition)
         .op("Umiraet", &Player::Umiraet)
         .op("RespawningEkran", &Player::RespawningEkran)
-        .op("MenuDispatch", &Player::MenuDispatch);
+        .op("MenuDispatch", &Player::MenuDispatch)
+        .op("SpawnPositions", &Player::SpawnPositions)
+        .op("Respawn", &Player::Respawn)
+        .op("Isdeadfalse", &Player::Isdeadfalse);
     for (const RespawnChoice& c : kRespawnChoices)
         t.op(c.op, std::function<void(Player&)>([&c](Player& p) { chooseRespawn(p, c.flag); }));
 }
