@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "npc/kill_debug_line.hpp"
+#include "npc/own_kills.hpp"
 #include "npc/markers.hpp"
 #include "npc/nearest.hpp"
 #include "npc/sides.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "npc/enemy_ak.hpp"
-#include "npc/kill_debug_line.hpp"
+#include "npc/own_kills.hpp"
 #include "npc/markers.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/app/engine.hpp"

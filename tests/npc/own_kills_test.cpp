@@ -1,11 +1,11 @@
-// The kill line shows the credit of the kills the player made. A death near the player gives the
-// stored credit (experience and the kill counters) whoever caused it; the line counts it only
+// OwnKills counts the credit of the kills the player made. A death near the player gives the
+// stored credit (experience and the kill counters) whoever caused it; OwnKills counts it only
 // when the last hit that struck the body came from the player's gun.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "npc/kill_debug_line.hpp"
+#include "npc/own_kills.hpp"
 #include "npc/markers.hpp"
 #include "progression/kill_dispatch.hpp"
 #include "platform/scene/template.hpp"
@@ -21,7 +21,7 @@ constexpr float kGround = 1.05f;
 
 class OwnKillsTest : public EngineTest {};
 
-TEST_F(OwnKillsTest, TheLineCountsOnlyKillsThePlayerMadeTheStoredCreditCountsAllNearThePlayer) {
+TEST_F(OwnKillsTest, OwnKillsCountOnlyKillsThePlayerMadeTheStoredCreditCountsAllNearThePlayer) {
     struct Case {
         const char* victim;   // template
         const char* body;     // the object hit, under the template's root
