@@ -118,8 +118,9 @@ void Engine::frame(float realDt) {
 
     // 3. Creation steps of components enabled since the last frame.
     s.runStarts();
-    // 4. Updates.
-    s.runUpdates(dt);
+    // 4. Updates; none while time stands still (the pause), so nothing that changes by a fixed
+    // amount per frame moves on: the interface still answers through the input phase.
+    if (timeScale > 0.0f) s.runUpdates(dt);
     // 5. Delayed calls.
     s.runDelayedCalls();
     // Then service completions are handed over and waiting tasks resume.

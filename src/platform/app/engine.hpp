@@ -61,6 +61,8 @@ public:
 
     // Program-wide time scale: 0 stops fixed steps, delayed calls and frame-time movement.
     float timeScale = 1.0f;
+    // Window mode keeps its full-screen state equal to this (the options and F11 change it).
+    bool fullscreen = false;
     // Time accumulated toward the next fixed step.
     double fixedAccumulator() const { return accumulator_; }
     std::uint64_t frameCount() const { return frames_; }
