@@ -8,6 +8,7 @@
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/settings_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "state/player_dispatch.hpp"
 
@@ -73,7 +74,9 @@ void CloudAuthorization::signedIn(const AuthSession& s) {
     invoke("LoadingClose", 4.0f);
 }
 
-void CloudAuthorization::LoadingClose() { showWindow(loadingwindow, false); }
+void CloudAuthorization::LoadingClose() {
+    showWindow(loadingwindow, false);
+}
 
 void CloudAuthorization::ShopNLevelEnable() {
     showWindow(shopdispatcher, true);
@@ -82,7 +85,7 @@ void CloudAuthorization::ShopNLevelEnable() {
 
 void CloudAuthorization::LogoutButton() {
     Services& services = engine().services();
-    services.settings().clear();
+    SettingsStore::instance().clear();
     services.credentials().remove(kEmail);
     services.credentials().remove(kToken);
     if (!CloudConnection::AuthorizationPlayer) CloudConnection::bind(engine());

@@ -16,7 +16,7 @@ class ErrorManager;
 class Account;
 
 class CloudAuthorization : public Component {
-public:
+  public:
     Ref<TextInput> inputFieldEmail, inputFieldPassword;
     Ref<ErrorManager> errorManager;
     Ref<GameObject> registerwindow, loginwindow, menuwindow, loginregisterwindow, loadingwindow;
@@ -35,7 +35,7 @@ public:
     static constexpr const char* kEmail = "email";
     static constexpr const char* kToken = "token";
 
-private:
+  private:
     Task SignIn(std::string email, std::string password);
     Task SignInWithToken(std::string email, std::string token);
     void signedIn(const AuthSession& s);

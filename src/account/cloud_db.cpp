@@ -13,7 +13,9 @@
 namespace pustosh {
 
 namespace {
-std::string textOf(const Ref<TextInput>& t) { return t ? t->text : std::string(); }
+std::string textOf(const Ref<TextInput>& t) {
+    return t ? t->text : std::string();
+}
 Task writeRecord(DatabaseRef ref, std::string text, DiagnosticLog& log) {
     WriteRequest w = ref.setRawJson(text);
     co_await w;
@@ -59,10 +61,13 @@ void CloudDB::SaveData(const std::string& str) {
     User user(str, PlayerDispatch::exp, PlayerDispatch::money);
     // The record's key is the typed e-mail: checked as every key is (an address with a "."
     // cannot be one, and is refused rather than written elsewhere).
-    startTask(*this, writeRecord(dbRef.child("users").childKey(textOf(email)), user.json(), engine().services().log()));
+    startTask(*this, writeRecord(dbRef.child("users").childKey(textOf(email)), user.json(),
+                                 engine().services().log()));
 }
 
-void CloudDB::LoadData() { startTask(*this, LoadDataTask()); }
+void CloudDB::LoadData() {
+    startTask(*this, LoadDataTask());
+}
 
 Task CloudDB::LoadDataTask() {
     Request<Snapshot> r = dbRef.child("users").childKey(name).get();

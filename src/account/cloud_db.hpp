@@ -24,7 +24,7 @@ struct User {
 };
 
 class CloudDB : public Component {
-public:
+  public:
     DatabaseRef dbRef;
     AuthService* auth = nullptr;
     Ref<TextInput> email, password, nickname;
@@ -42,13 +42,13 @@ public:
     void ButtonLogin();
     void ButtonRegister();
 
-private:
+  private:
     Task LoadDataTask();
     int subscription_ = 0;
 };
 
 class CloudButtonController : public Component {
-public:
+  public:
     Ref<TextInput> input;
     Ref<CloudDB> db;
     void start() override;

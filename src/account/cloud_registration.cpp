@@ -16,7 +16,9 @@ namespace pustosh {
 
 namespace {
 
-std::string textOf(const Ref<TextInput>& t) { return t ? t->text : std::string(); }
+std::string textOf(const Ref<TextInput>& t) {
+    return t ? t->text : std::string();
+}
 
 DatabaseRef nameEntry(Engine& engine, const std::string& name) {
     if (!CloudConnection::reference.valid()) CloudConnection::bind(engine);
@@ -62,7 +64,9 @@ void CloudRegistration::Registration() {
     startTask(*this, UpdateUserNames(name));
 }
 
-Task CloudRegistration::UpdateUserNames(std::string name) { return writeName(nameEntry(engine(), name)); }
+Task CloudRegistration::UpdateUserNames(std::string name) {
+    return writeName(nameEntry(engine(), name));
+}
 
 Task CloudRegistration::RegisterPlayer(std::string name, std::string email, std::string password) {
     if (!CloudConnection::AuthorizationPlayer) CloudConnection::bind(engine());
@@ -92,9 +96,13 @@ Task CloudRegistration::RegisterPlayer(std::string name, std::string email, std:
     invoke("Restart", 0.3f);
 }
 
-void CloudRegistration::ErrorClose() { showWindow(thenameoccuped, false); }
+void CloudRegistration::ErrorClose() {
+    showWindow(thenameoccuped, false);
+}
 
-void CloudRegistration::Restart() { engine().requestScene(scene().name()); }
+void CloudRegistration::Restart() {
+    engine().requestScene(scene().name());
+}
 
 void CloudRegistration::UpdateData() {
     GameObject* m = menu.get();

@@ -16,7 +16,7 @@ class ErrorManager;
 class Account;
 
 class CloudRegistration : public Component {
-public:
+  public:
     Ref<TextInput> inputFieldName, inputFieldEmail, inputFieldPassword;
     Ref<ErrorManager> errorManager;
     Ref<GameObject> registerwindow, loginwindow, menuwindow;
@@ -35,14 +35,14 @@ public:
     // Shown when the typed name cannot be a key of the name list.
     static constexpr const char* kBadName = "Недопустимое имя! Нельзя . $ # [ ] / и пустое имя";
 
-private:
+  private:
     Task GetNameFromCloud(std::string name);
     Task UpdateUserNames(std::string name);
     Task RegisterPlayer(std::string name, std::string email, std::string password);
 };
 
 class takenName : public Component {
-public:
+  public:
     Ref<CloudRegistration> _registration;
     void onEnable() override;
 };

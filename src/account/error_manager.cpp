@@ -100,10 +100,16 @@ std::string_view ErrorManager::message(int code) {
     return kMessages[code + 1];
 }
 
-std::string_view ErrorManager::messageFor(const ServiceError& e) { return e.hasCode() ? message(e.code) : kDefault; }
+std::string_view ErrorManager::messageFor(const ServiceError& e) {
+    return e.hasCode() ? message(e.code) : kDefault;
+}
 
-void ErrorManager::WhatErrorOut(const ServiceError& e) { UpdateTextError(std::string(messageFor(e))); }
-void ErrorManager::WhatErrorCode(int code) { UpdateTextError(std::string(message(code))); }
+void ErrorManager::WhatErrorOut(const ServiceError& e) {
+    UpdateTextError(std::string(messageFor(e)));
+}
+void ErrorManager::WhatErrorCode(int code) {
+    UpdateTextError(std::string(message(code)));
+}
 
 void ErrorManager::UpdateTextError(const std::string& text) {
     if (Text* t = error.get()) t->text = text;

@@ -13,7 +13,7 @@ namespace pustosh {
 class Text;
 
 class ErrorManager : public Component {
-public:
+  public:
     Ref<Text> error;  // the message label (scene value)
 
     // Shows the message of the error's code ("Ошибка авторизации!" for any other code, or

@@ -19,7 +19,8 @@ void LoginRegister::Register() {
 
 void UIManager::ChangeWindows(int window) {
     for (const auto& w : windows) showWindow(w, false);
-    if (window >= 0 && window < static_cast<int>(windows.size())) showWindow(windows[static_cast<size_t>(window)], true);
+    if (window >= 0 && window < static_cast<int>(windows.size()))
+        showWindow(windows[static_cast<size_t>(window)], true);
 }
 
 PUSTOSH_REGISTER {

@@ -13,14 +13,14 @@ enum WindowsApp { Authorization = 0, Registration = 1, Menu = 2 };
 
 // Between the choice window and the sign-in or registration window.
 class LoginRegister : public Component {
-public:
+  public:
     Ref<GameObject> login, register_, loginregister;  // windows (scene values; "register" in data)
-    void Login();     // shows login, hides register and loginregister
-    void Register();  // shows register, hides login and loginregister
+    void Login();                                     // shows login, hides register and loginregister
+    void Register();                                  // shows register, hides login and loginregister
 };
 
 class UIManager : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> windows;
     // Hides every window of the list, then shows the one at `window` (WindowsApp numbering).
     void ChangeWindows(int window);

@@ -73,11 +73,6 @@ CredentialStore& Services::credentials() {
     return *credentials_;
 }
 
-CredentialStore& Services::settings() {
-    if (!settings_) settings_ = std::make_unique<FileCredentialStore>(profileDir() / "settings.json");
-    return *settings_;
-}
-
 DiagnosticLog& Services::log() {
     if (!log_) log_ = std::make_unique<ConsoleLog>();
     return *log_;
@@ -92,9 +87,6 @@ void Services::setDatabase(std::unique_ptr<RealtimeDatabase> d) {
 void Services::setCredentials(std::unique_ptr<CredentialStore> c) {
     credentials_ = std::move(c);
 }
-void Services::setSettings(std::unique_ptr<CredentialStore> s) {
-    settings_ = std::move(s);
-}
 void Services::setLog(std::unique_ptr<DiagnosticLog> l) {
     log_ = std::move(l);
 }
@@ -103,13 +95,11 @@ Services::Scripted Services::useScripted() {
     auto a = std::make_unique<ScriptedAuth>(completions_);
     auto d = std::make_unique<ScriptedDatabase>(completions_);
     auto c = std::make_unique<MemoryCredentialStore>();
-    auto s = std::make_unique<MemoryCredentialStore>();
     auto l = std::make_unique<MemoryLog>();
-    Scripted out{*a, *d, *c, *s, *l};
+    Scripted out{*a, *d, *c, *l};
     auth_ = std::move(a);
     database_ = std::move(d);
     credentials_ = std::move(c);
-    settings_ = std::move(s);
     log_ = std::move(l);
     return out;
 }
