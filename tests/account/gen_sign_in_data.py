@@ -65,8 +65,7 @@ taken = obj("NameTaken", "Image", active=False, anchor="top", offset=[0, 900], s
             children=[text("Label", "Это имя уже занято!", [0, 0], [900, 80], font=40, anchor="stretch")])
 error = text("Error", "", [0, -120], [1600, 70], font=40, anchor="bottom", color="#ff8a6a")
 account_bar = obj("AccountBar", "Panel", active=False, anchor="bottom_right", offset=[-40, -40], size=[620, 150],
-                  children=[text("Uid", "", [0, 0], [620, 50], font=24, anchor="top", align="right", color="#8a8472"),
-                            button("Logout", "Выйти из аккаунта", [0, 60], [420, 80],
+                  children=[button("Logout", "Выйти из аккаунта", [0, 60], [420, 80],
                                    [(ROOT, "CloudAuthorization", "LogoutButton")], anchor="top_right",
                                    color="#4a3020", font=30)])
 

@@ -188,7 +188,7 @@ TEST_F(SignInTest, WithoutKeptCredentialsTheChoiceShowsAndAWrongPasswordStaysWit
     EXPECT_EQ(error(), "");
     EXPECT_FALSE(shown("Login"));
     EXPECT_TRUE(shown("AccountBar"));
-    EXPECT_EQ(at("AccountBar/Uid")->getComponent<Text>()->text, "uidStrelok");
+    EXPECT_EQ(scene().find("Canvas/MainWindow/Profile/Uid")->getComponent<Text>()->text, "uidStrelok");
     // The credential store keeps the e-mail and a session token, never the password.
     EXPECT_EQ(cloud->credentials.get("email"), "strelok@zona.ru");
     EXPECT_TRUE(cloud->credentials.get("token"));
