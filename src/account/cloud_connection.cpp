@@ -3,16 +3,12 @@
 #include "platform/app/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/services/services.hpp"
-#include "state/menu.hpp"
 
 namespace pustosh {
 
 void CloudConnection::bind(Engine& engine) {
     reference = engine.services().database().root();
     AuthorizationPlayer = &engine.services().auth();
-    // The menu's profile panel shows the signed-in player's display name (unless a test or
-    // tool has given it another source).
-    if (!Menu::accountName) Menu::accountName = [] { return User ? User->displayName : std::string(); };
 }
 
 PUSTOSH_REGISTER {

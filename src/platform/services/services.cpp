@@ -8,7 +8,12 @@
 
 namespace pustosh {
 
-Services::Services() = default;
+Services::Services(bool persistent) : persistent_(persistent) {}
+
+bool Services::inMemory() const {
+    const char* d = std::getenv("PUSTOSH_PROFILE_DIR");
+    return !persistent_ && !(d && *d);
+}
 
 Services::~Services() {
     // The backends first (the store finishes what was issued), then the completion queue.
@@ -45,7 +50,7 @@ size_t Services::hashMemory() {
 void Services::embedded() {
     if (store_) return;
     EmbeddedStoreConfig c;
-    c.file = profileDir() / "profile.sqlite";
+    c.file = inMemory() ? std::filesystem::path(":memory:") : profileDir() / "profile.sqlite";
     c.hashPasses = hashPasses();
     c.hashMemory = hashMemory();
     store_ = std::make_shared<EmbeddedStore>(c, completions_);

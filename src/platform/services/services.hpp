@@ -59,8 +59,11 @@ class Services {
     static unsigned long long hashPasses();
     static size_t hashMemory();
 
-  private:
+      bool inMemory() const;
+
+private:
     void embedded();
+    bool persistent_ = false;
     CompletionQueue completions_;  // destroyed last: the backends push into it
     std::shared_ptr<EmbeddedStore> store_;
     std::unique_ptr<AuthService> auth_;
