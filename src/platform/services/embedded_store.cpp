@@ -56,6 +56,7 @@ void EmbeddedStore::open() {
     std::error_code ec;
     if (!config_.file.parent_path().empty())
         std::filesystem::create_directories(config_.file.parent_path(), ec);
+    const bool memory = config_.file == ":memory:";
     if (sqlite3_open_v2(config_.file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {

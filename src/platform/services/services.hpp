@@ -23,7 +23,10 @@ class ScriptedDatabase;
 
 class Services {
   public:
-    Services();
+    // `persistent`: the embedded store lives in the profile directory. Otherwise (headless runs
+    // and scenarios), unless $PUSTOSH_PROFILE_DIR names a directory, it lives in memory for the
+    // run only and never touches the player's own profile.
+    explicit Services(bool persistent = false);
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -59,9 +62,9 @@ class Services {
     static unsigned long long hashPasses();
     static size_t hashMemory();
 
-      bool inMemory() const;
+    bool inMemory() const;
 
-private:
+  private:
     void embedded();
     bool persistent_ = false;
     CompletionQueue completions_;  // destroyed last: the backends push into it
