@@ -16,7 +16,8 @@
 // kept alive so the run never waits on a death. WORLD_FRAMES=60000 is the hour-long run (20 minutes
 // of game time at 0.02 s; the default of 3,000 keeps the bench build quick). Every 3,000 frames a
 // row is printed: mean and p99 cost of a frame, objects, live soldiers and mutants, resident and
-// peak memory. Flat rows mean the world neither fills up nor leaks.
+// peak memory. Flat rows mean the world neither fills up nor leaks. WORLD_WHERE=1 also lists
+// where every soldier and mutant stands at the end.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -30,24 +31,26 @@
 #include <benchmark/benchmark.h>
 
 #include "npc/markers.hpp"
-#include "player/player.hpp"
 #include "platform/app/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template.hpp"
+#include "player/player.hpp"
 
 namespace pustosh {
 namespace {
 
 constexpr float kFrame = 0.02f;
 // BATTLE_FRAMES=N shortens the run (for profiling the fight alone).
-const int kFrames = std::getenv("BATTLE_FRAMES") ? std::max(1, std::atoi(std::getenv("BATTLE_FRAMES"))) : 3000;
+const int kFrames =
+    std::getenv("BATTLE_FRAMES") ? std::max(1, std::atoi(std::getenv("BATTLE_FRAMES"))) : 3000;
 constexpr float kSpacing = 2.5f;  // strip length per fighter
 constexpr float kHeight = 1.05f;  // the characters' origin above the ground
 
-constexpr std::array<const char*, 6> kSoldiers = {"npc/soldier_bandit", "npc/soldier_cs",       "npc/soldier_duty",
-                                                  "npc/soldier_freedom", "npc/soldier_military", "npc/soldier_merc"};
+constexpr std::array<const char*, 6> kSoldiers = {"npc/soldier_bandit",   "npc/soldier_cs",
+                                                  "npc/soldier_duty",     "npc/soldier_freedom",
+                                                  "npc/soldier_military", "npc/soldier_merc"};
 // 8 zombies, 7 boars and 5 bloodsuckers in every 20 mutants.
 const char* mutantTemplate(int j) {
     const int r = j % 20;
@@ -65,13 +68,16 @@ void buildBattle(Engine& engine, int fighters) {
            {"components", {{{"type", "Player"}}, {{"type", "Fractions"}}, {{"type", "joinfactions"}}}}},
           {{"name", "Regulator"}, {"tag", "NPCRegulator"}, {"components", {{{"type", "NPCRegulator"}}}}},
           {{"name", "AttackPoint"}, {"tag", "attackpoint"}, {"position", {length / 3.0f, kHeight}}},
-          {{"name", "AttackPointSecond"}, {"tag", "attackpointsecond"}, {"position", {length * 2.0f / 3.0f, kHeight}}}}}};
+          {{"name", "AttackPointSecond"},
+           {"tag", "attackpointsecond"},
+           {"position", {length * 2.0f / 3.0f, kHeight}}}}}};
     s.bringToLife(engine.data().buildSceneFromJson(s, doc, "battle.json"));
     Random& random = engine.random();
     int soldiers = 0, mutants = 0;
     for (int i = 0; i < fighters; ++i) {
         const bool mutant = i % 4 == 3;
-        const char* name = mutant ? mutantTemplate(mutants++) : kSoldiers[static_cast<size_t>(soldiers++) % kSoldiers.size()];
+        const char* name = mutant ? mutantTemplate(mutants++)
+                                  : kSoldiers[static_cast<size_t>(soldiers++) % kSoldiers.size()];
         const float x = static_cast<float>(random.range(0, static_cast<int>(length * 100.0f))) / 100.0f;
         s.instantiate(*engine.data().templ(name), {x, kHeight, 0.0f}, glm::quat(1, 0, 0, 0));
     }
@@ -97,10 +103,11 @@ struct ScalingTable {
     std::vector<Row> rows;
     ~ScalingTable() {
         if (rows.empty()) return;
-        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.fighters < b.fighters; });
+        std::sort(rows.begin(), rows.end(),
+                  [](const Row& a, const Row& b) { return a.fighters < b.fighters; });
         std::printf("\nbattle scaling (ms per simulated frame; the fight = mean over its first second)\n");
-        std::printf("%9s %10s %10s %10s %12s %11s %10s\n", "fighters", "mean", "p99", "fight", "fight/fighter",
-                    "vs previous", "peak MiB");
+        std::printf("%9s %10s %10s %10s %12s %11s %10s\n", "fighters", "mean", "p99", "fight",
+                    "fight/fighter", "vs previous", "peak MiB");
         const Row* prev = nullptr;
         for (const Row& r : rows) {
             std::printf("%9d %10.3f %10.3f %10.3f %12.4f", r.fighters, r.mean / 1000.0, r.p99 / 1000.0,
@@ -153,11 +160,18 @@ void BM_Battle(benchmark::State& state) {
     const double fight = opening ? openingSum / static_cast<double>(opening) : 0;
     gTable.rows.push_back({fighters, mean, state.counters["p99_us"], fight, state.counters["peak_rss_MiB"]});
 }
-BENCHMARK(BM_Battle)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+BENCHMARK(BM_Battle)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
 
 // --- the open world, long ---------------------------------------------------------------
 
-const int kWorldFrames = std::getenv("WORLD_FRAMES") ? std::max(1, std::atoi(std::getenv("WORLD_FRAMES"))) : 3000;
+const int kWorldFrames =
+    std::getenv("WORLD_FRAMES") ? std::max(1, std::atoi(std::getenv("WORLD_FRAMES"))) : 3000;
 constexpr int kWorldWindow = 3000;
 constexpr int kStayFrames = 1000;  // 20 s at each stop
 // Where the player stands in turn: the start, the marsh and its lair, the cordon's nest, the dump,
@@ -181,8 +195,8 @@ void BM_WorldLong(benchmark::State& state) {
     std::vector<double> window;
     window.reserve(kWorldWindow);
     std::printf("\nopen world, %d frames of 0.02 s (ms per frame)\n", kWorldFrames);
-    std::printf("%8s %8s %8s %8s %9s %8s %10s %9s\n", "frames", "mean", "p99", "objects", "soldiers", "mutants",
-                "rss MiB", "peak MiB");
+    std::printf("%8s %8s %8s %8s %9s %8s %10s %9s\n", "frames", "mean", "p99", "objects", "soldiers",
+                "mutants", "rss MiB", "peak MiB");
     int frame = 0;
     double firstMean = 0, lastMean = 0;
     size_t firstObjects = 0, maxObjects = 0;
@@ -209,8 +223,8 @@ void BM_WorldLong(benchmark::State& state) {
             getrusage(RUSAGE_SELF, &ru);
             std::printf("%8d %8.3f %8.3f %8zu %9zu %8zu %10.1f %9.1f\n", frame, mean,
                         window[std::min(window.size() - 1, window.size() * 99 / 100)], sc.objectCount(),
-                        standing(sc, {"CS", "Bandit", "Freedom", "Duty", "Military", "Merc"}), standing(sc, {"Mutant"}),
-                        residentMiB(), static_cast<double>(ru.ru_maxrss) / 1024.0);
+                        standing(sc, {"CS", "Bandit", "Freedom", "Duty", "Military", "Merc"}),
+                        standing(sc, {"Mutant"}), residentMiB(), static_cast<double>(ru.ru_maxrss) / 1024.0);
             if (firstObjects == 0) {
                 firstObjects = sc.objectCount();
                 firstMean = mean;

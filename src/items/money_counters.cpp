@@ -22,7 +22,9 @@ void MoneyMain::update(float) {
     shownBolt_.show(bolt.get(), " ", boltint);
 }
 
-void Money::update(float) { shown_.show(ammoCount.get(), "$", currentAmmo); }
+void Money::update(float) {
+    shown_.show(ammoCount.get(), "$", currentAmmo);
+}
 
 PUSTOSH_REGISTER {
     reflect::type<MoneyMain>("MoneyMain", "items")

@@ -20,28 +20,28 @@ struct ShownNumber {
 };
 
 class MoneyMain : public Component {
-public:
+  public:
     Ref<Text> coins, money, bolt;
     int coinsint = 0, moneyint = 0, boltint = 0;
 
     // Each frame: copies PlayerDispatch.coins, .money, .bolt and shows them.
     void update(float dt) override;
 
-private:
+  private:
     ShownNumber shownCoins_, shownMoney_, shownBolt_;
 };
 
 class Money : public Component {
-public:
+  public:
     static constexpr int kStart = 150;
 
     int currentAmmo = kStart;  // the amount
-    Ref<Text> ammoCount;      // its text control
+    Ref<Text> ammoCount;       // its text control
 
     // Each frame: "$" followed by the amount.
     void update(float dt) override;
 
-private:
+  private:
     ShownNumber shown_;
 };
 

@@ -7,7 +7,7 @@
 namespace pustosh {
 
 class Testmoney : public Component {
-public:
+  public:
     static constexpr int kExpCeiling = 85000;
 
     bool pressed = false;

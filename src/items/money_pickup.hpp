@@ -15,20 +15,20 @@ struct CashPickupKind {
 extern const CashPickupKind kCashPickups[4];
 
 class CashPickup : public Component {
-public:
+  public:
     explicit CashPickup(const CashPickupKind& kind) : kind_(&kind) {}
     const CashPickupKind& kind() const { return *kind_; }
 
     // The player entering: the amount goes into Player.money and the pickup is removed.
     void onTriggerEnter(Collider& other) override;
 
-private:
+  private:
     const CashPickupKind* kind_;
     bool taken_ = false;  // removal waits for the end of the frame; one take only
 };
 
 class MoneyPickup : public Component {
-public:
+  public:
     static constexpr int kAmount = 350;
 
     Ref<GameObject> money;     // the take button

@@ -29,7 +29,8 @@ void MoneySave::SaveMoney() {
 }
 
 PUSTOSH_REGISTER {
-    reflect::type<MoneySaveTerminal>("MoneySaveTerminal", "items").field("button", &MoneySaveTerminal::button);
+    reflect::type<MoneySaveTerminal>("MoneySaveTerminal", "items")
+        .field("button", &MoneySaveTerminal::button);
     reflect::type<MoneySave>("MoneySave", "items").op("SaveMoney", &MoneySave::SaveMoney);
 }
 

@@ -8,7 +8,7 @@
 namespace pustosh {
 
 class MoneySaveTerminal : public Component {
-public:
+  public:
     Ref<GameObject> button;  // the save button
 
     // The player entering / leaving shows / hides the button.
@@ -17,7 +17,7 @@ public:
 };
 
 class MoneySave : public Component {
-public:
+  public:
     // PlayerDispatch.money gains the player's cash, and the cash becomes 0. Should the balance
     // reach the largest 32-bit amount, what does not fit stays in the player's pocket.
     void SaveMoney();

@@ -11,7 +11,9 @@
 
 namespace pustosh {
 
-void MonstersSpawner::start() { player = Ref<GameObject>(scene().findWithTag(NpcTags::get().player)); }
+void MonstersSpawner::start() {
+    player = Ref<GameObject>(scene().findWithTag(NpcTags::get().player));
+}
 
 void MonstersSpawner::update(float dt) {
     if (const GameObject* p = player.get()) {

@@ -9,7 +9,7 @@
 namespace pustosh {
 
 class MonstersSpawner : public Component {
-public:
+  public:
     static constexpr float kNear = 50.0f, kFar = 100.0f;
 
     TemplateRef zombie, kaban;

@@ -8,7 +8,7 @@
 namespace pustosh {
 
 class Respawn : public Component {
-public:
+  public:
     TemplateRef npc;
     Ref<GameObject> resppoint;
 

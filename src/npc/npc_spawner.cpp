@@ -85,7 +85,8 @@ PUSTOSH_REGISTER {
         for (int i = 0; i < f.templates; ++i) {
             const size_t slot = f.offset + static_cast<size_t>(i);
             t.property<TemplateRef>(
-                f.stem + std::to_string(f.first + i), [slot](const NPCSpawner& s) { return s.soldiers[slot]; },
+                f.stem + std::to_string(f.first + i),
+                [slot](const NPCSpawner& s) { return s.soldiers[slot]; },
                 [slot](NPCSpawner& s, const TemplateRef& v) { s.soldiers[slot] = v; });
         }
     }

@@ -19,31 +19,31 @@ struct SpawnerFaction {
     const char* ownershipFlag;  // field of the base's Bases
     int NPCRegulator::*count;
     int NPCRegulator::*cap;
-    const char* stem;   // template field names: stem + first … stem + (first + templates - 1)
-    int first;          // number of the first template field
-    int templates;      // how many; the draw is 0 … templates - 1
-    size_t offset;      // where its templates start in NPCSpawner::soldiers
+    const char* stem;  // template field names: stem + first … stem + (first + templates - 1)
+    int first;         // number of the first template field
+    int templates;     // how many; the draw is 0 … templates - 1
+    size_t offset;     // where its templates start in NPCSpawner::soldiers
 };
 // In the order the owners are tested.
 extern const std::array<SpawnerFaction, 6> kSpawnerFactions;
 constexpr size_t kSpawnerTemplates = 28;
 
 class NPCSpawner : public Component {
-public:
+  public:
     using Obj = Ref<GameObject>;
 
     // --- fields, in declaration order -------------------------------------------------
     // npc0 … npc3 (Military), npccs1 … npccs6, npcban1 … npcban2, npcfree1 … npcfree7,
     // npcduty1 … npcduty5, npcmercs1 … npcmercs4.
     std::array<TemplateRef, kSpawnerTemplates> soldiers;
-    int spawnint = 0;          // the last template draw
+    int spawnint = 0;           // the last template draw
     float timeBtwspawn = 0.0f;  // countdown to the next attempt, seconds
     float starttimebtwspawn = 30.0f;
     Obj spawnpoint;
     Obj thisbase;  // the base whose Bases ownership flags decide the faction
     int minspawndistance = 30, maxspawndistance = 150;
-    Obj player;        // found at creation (tag "Player")
-    Obj npcregulator;  // found at creation (tag "NPCRegulator")
+    Obj player;                 // found at creation (tag "Player")
+    Obj npcregulator;           // found at creation (tag "NPCRegulator")
     bool isplayernear = false;  // the player is outside the ring
 
     // --- hooks --------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 namespace pustosh {
 
 namespace {
-bool isPlayer(const Collider& c) { return c.gameObject().tagId() == NpcTags::get().player; }
+bool isPlayer(const Collider& c) {
+    return c.gameObject().tagId() == NpcTags::get().player;
+}
 }  // namespace
 
 void ZombieActivator::onTriggerEnter(Collider& other) {

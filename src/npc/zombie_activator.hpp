@@ -8,7 +8,7 @@
 namespace pustosh {
 
 class ZombieActivator : public Component {
-public:
+  public:
     Ref<GameObject> child;  // the mutant group
     Ref<GameObject> check;  // carries the ZombieCheck
 

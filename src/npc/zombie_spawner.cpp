@@ -13,7 +13,7 @@ namespace pustosh {
 
 namespace {
 constexpr const char* kPointNames[10] = {"pointo", "pointt", "pointth", "poinfo", "poinfi",
-                                         "poinsi", "poinse", "poinei", "poinni", "pointten"};
+                                         "poinsi", "poinse", "poinei",  "poinni", "pointten"};
 }
 
 void SpawnerReload::Respawn() {
@@ -21,7 +21,9 @@ void SpawnerReload::Respawn() {
     RespawnSpawner();
 }
 
-void SpawnerReload::RespawnSpawner() { invoke("Spawner", kReload); }
+void SpawnerReload::RespawnSpawner() {
+    invoke("Spawner", kReload);
+}
 
 void SpawnerReload::Spawner() {
     if (GameObject* s = spawner.get()) s->setActive(true);
@@ -31,7 +33,8 @@ void ZombieSpawner::onTriggerEnter(Collider& other) {
     if (other.gameObject().tagId() != NpcTags::get().player) return;
     const glm::quat rotation = transform().rotation();
     for (const Ref<GameObject>& p : points)
-        if (const GameObject* at = p.get(); at && zombie) scene().instantiate(*zombie, at->transform().position(), rotation);
+        if (const GameObject* at = p.get(); at && zombie)
+            scene().instantiate(*zombie, at->transform().position(), rotation);
     if (GameObject* go = spawnergo.get())
         if (auto* reload = go->getComponent<SpawnerReload>()) reload->Respawn();
 }

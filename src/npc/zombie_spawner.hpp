@@ -11,7 +11,7 @@
 namespace pustosh {
 
 class SpawnerReload : public Component {
-public:
+  public:
     static constexpr float kReload = 300.0f;
 
     Ref<GameObject> spawner;  // the object switched off and on
@@ -25,7 +25,7 @@ public:
 };
 
 class ZombieSpawner : public Component {
-public:
+  public:
     TemplateRef zombie;
     // pointo, pointt, pointth, poinfo, poinfi, poinsi, poinse, poinei, poinni, pointten
     std::array<Ref<GameObject>, 10> points;

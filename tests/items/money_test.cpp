@@ -16,7 +16,7 @@ namespace pustosh::test {
 namespace {
 
 class MoneyTest : public EngineTest {
-protected:
+  protected:
     GameObject* playerObj = nullptr;
     Player* pc = nullptr;
 
@@ -76,7 +76,8 @@ TEST_F(MoneyTest, SavingAtTheTerminalMovesAllCashIntoTheStoredBalance) {
     struct Step {
         int cash, stored;  // before the press
         int storedAfter;
-    } steps[] = {{55, 1000, 1055}, {0, 1055, 1055}, {0, 1055, 1055}, {-5, 1055, 1050}, {300, INT_MAX - 100, INT_MAX}};
+    } steps[] = {
+        {55, 1000, 1055}, {0, 1055, 1055}, {0, 1055, 1055}, {-5, 1055, 1050}, {300, INT_MAX - 100, INT_MAX}};
     for (const Step s : steps) {
         SCOPED_TRACE(std::to_string(s.cash) + " onto " + std::to_string(s.stored));
         pc->money = s.cash;

@@ -26,8 +26,8 @@ namespace {
 
 // The bases' ownership flags, for a build whose base capture is not linked in.
 struct OwnershipOnly : Component {
-    bool militaryachivb = false, banditachivb = false, csachivb = false, freeachivb = false, dutyachivb = false,
-         mercachivb = false, neutralachivb = false;
+    bool militaryachivb = false, banditachivb = false, csachivb = false, freeachivb = false,
+         dutyachivb = false, mercachivb = false, neutralachivb = false;
 };
 void ensureBases() {
     if (reflect::Registry::instance().find("Bases")) return;
@@ -58,7 +58,7 @@ std::array<int, 6> counts(const NPCRegulator& r) {
 constexpr const char* kFactionTags[] = {"Military", "Bandit", "CS", "Freedom", "Duty", "Merc"};
 
 class NPCSpawnerTest : public EngineTest {
-protected:
+  protected:
     NPCSpawner* sp = nullptr;
     NPCRegulator* reg = nullptr;
     Component* base = nullptr;
@@ -219,7 +219,7 @@ TEST_F(NPCSpawnerTest, NeutralBaseOrMissingPiecesNeverSend) {
 }
 
 class LairTest : public EngineTest {
-protected:
+  protected:
     MonstersSpawner* lair = nullptr;
     GameObject* playerObj = nullptr;
     void SetUp() override {
@@ -235,7 +235,8 @@ TEST_F(LairTest, SpawnsOnlyStrictlyBetweenFiftyAndHundred) {
     struct Case {
         float d;
         bool spawns;
-    } cases[] = {{50.0f, false}, {100.0f, false}, {50.1f, true}, {99.9f, true}, {20.0f, false}, {200.0f, false}};
+    } cases[] = {{50.0f, false}, {100.0f, false}, {50.1f, true},
+                 {99.9f, true},  {20.0f, false},  {200.0f, false}};
     for (const Case c : cases) {
         SCOPED_TRACE(c.d);
         SetUp();
@@ -252,8 +253,10 @@ TEST_F(LairTest, OneBoarInFourAndTheFirstFrameInTheRingSpawnsAtOnce) {
     int boars = 0, zombies = 0;
     for (int i = 0; i < 40; ++i) {
         const size_t before = mutants();
-        if (i > 0) seconds(3.0f);
-        else frames(1);
+        if (i > 0)
+            seconds(3.0f);
+        else
+            frames(1);
         ASSERT_EQ(mutants(), before + 1) << "spawn " << i;
         // The newest mutant is the last created Body; its class follows the draw.
         GameObject* body = scene().findAllWithTag("Mutant").back();
@@ -277,7 +280,7 @@ TEST_F(LairTest, OneBoarInFourAndTheFirstFrameInTheRingSpawnsAtOnce) {
 }
 
 class AmbushTest : public EngineTest {
-protected:
+  protected:
     GameObject* playerObj = nullptr;
     GameObject* ambush = nullptr;
     void SetUp() override {
@@ -307,7 +310,8 @@ TEST_F(AmbushTest, EnteredTwiceWithinTheReloadRaisesTenZombiesOnce) {
     std::vector<float> xs;
     for (GameObject* m : scene().findAllWithTag("Mutant")) xs.push_back(m->transform().position().x);
     ASSERT_EQ(xs.size(), 10u);
-    for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], -9.0f + 2.0f * static_cast<float>(i), 0.3f) << i;
+    for (size_t i = 0; i < xs.size(); ++i)
+        EXPECT_NEAR(xs[i], -9.0f + 2.0f * static_cast<float>(i), 0.3f) << i;
     EXPECT_EQ(raised(), 10u);
     EXPECT_FALSE(ambush->activeSelf()) << "switched off by its reload";
     walkTo(40);
@@ -334,7 +338,7 @@ TEST_F(AmbushTest, WithoutAReloadItRaisesItsZombiesAndStaysOn) {
 }
 
 class ActivatorTest : public EngineTest {
-protected:
+  protected:
     GameObject* playerObj = nullptr;
     GameObject* group = nullptr;
     void SetUp() override {
@@ -358,10 +362,10 @@ TEST_F(ActivatorTest, GroupStaysOnWhileThePlayerLeavesTheActivatorIntoTheCheckAr
         float x;
         bool active;
     } steps[] = {
-        {-20, false}, {5, true},  {9.5f, true}, {20, true},  // left the activator into the check area
-        {50, true},                                            // left the check area: nothing happens
-        {9.5f, true}, {5, true},  {-20, false},                // left the activator with the check empty
-        {20, false},                                           // the check area alone switches nothing on
+        {-20, false}, {5, true}, {9.5f, true}, {20, true},  // left the activator into the check area
+        {50, true},                                         // left the check area: nothing happens
+        {9.5f, true}, {5, true}, {-20, false},              // left the activator with the check empty
+        {20, false},                                        // the check area alone switches nothing on
     };
     for (const Step s : steps) {
         SCOPED_TRACE(s.x);
