@@ -9,6 +9,7 @@
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/transform.hpp"
+#include "weapons/projectile.hpp"
 
 namespace pustosh {
 
@@ -68,7 +69,8 @@ void EnemyAK::shoot(float elapsed) {
         return;
     }
     const glm::quat rotation = transform().rotation();
-    if (bullet && shotPoint) scene().instantiate(*bullet, shotPoint->transform().position(), rotation);
+    if (bullet && shotPoint)
+        markShooter(scene().instantiate(*bullet, shotPoint->transform().position(), rotation), gameObject());
     if (fireball && fireballPoint)
         scene().instantiate(*fireball, fireballPoint->transform().position(), rotation);
     timeBtwShots = startTimeBtwShots;

@@ -12,17 +12,18 @@
 
 namespace pustosh {
 
+using B = Bases;
 using R = NPCRegulator;
 
 // Template fields are declared Military, Dorod Ere, Bandit, Freedom, Duty, Merc; the owners are
 // tested Military, Bandit, Dorod Ere, Freedom, Duty, Merc.
 const std::array<SpawnerFaction, 6> kSpawnerFactions = {{
-    {"militaryachivb", &R::military, &R::militaryogr, "npc", 0, 4, 0},
-    {"banditachivb", &R::bandits, &R::banditsogr, "npcban", 1, 2, 10},
-    {"csachivb", &R::cs, &R::csogr, "npccs", 1, 6, 4},
-    {"freeachivb", &R::freedom, &R::freedomogr, "npcfree", 1, 7, 12},
-    {"dutyachivb", &R::duty, &R::dutyogr, "npcduty", 1, 5, 19},
-    {"mercachivb", &R::mercs, &R::mercsogr, "npcmercs", 1, 4, 24},
+    {&B::militaryachivb, &R::military, &R::militaryogr, "npc", 0, 4, 0},
+    {&B::banditachivb, &R::bandits, &R::banditsogr, "npcban", 1, 2, 10},
+    {&B::csachivb, &R::cs, &R::csogr, "npccs", 1, 6, 4},
+    {&B::freeachivb, &R::freedom, &R::freedomogr, "npcfree", 1, 7, 12},
+    {&B::dutyachivb, &R::duty, &R::dutyogr, "npcduty", 1, 5, 19},
+    {&B::mercachivb, &R::mercs, &R::mercsogr, "npcmercs", 1, 4, 24},
 }};
 
 namespace {
@@ -33,16 +34,6 @@ float distanceXY(const GameObject& a, const GameObject& b) {
     return glm::length(glm::vec2(a.transform().position()) - glm::vec2(b.transform().position()));
 }
 }  // namespace
-
-bool baseOwnedBy(const GameObject* base, const char* ownershipFlag) {
-    if (!base) return false;
-    const Component* bases = base->getComponent("Bases");
-    if (!bases) return false;
-    const reflect::FieldInfo* f = bases->type() ? bases->type()->field(ownershipFlag) : nullptr;
-    if (!f) return false;
-    const reflect::json v = f->get(*bases);
-    return v.is_boolean() && v.get<bool>();
-}
 
 void NPCSpawner::start() {
     const NpcTags& tags = NpcTags::get();
@@ -63,11 +54,11 @@ void NPCSpawner::update(float dt) {
 
 void NPCSpawner::Spawn() {
     timeBtwspawn = starttimebtwspawn;
-    GameObject* base = thisbase.get();
+    const Bases* base = thisbase ? thisbase->getComponent<Bases>() : nullptr;
     NPCRegulator* reg = npcregulator ? npcregulator->getComponent<NPCRegulator>() : nullptr;
-    if (!base || !reg || !base->getComponent("Bases")) return;
+    if (!base || !reg) return;
     for (const SpawnerFaction& f : kSpawnerFactions) {
-        if (!baseOwnedBy(base, f.ownershipFlag) || reg->*f.count >= reg->*f.cap) continue;
+        if (!(base->*f.ownershipFlag) || reg->*f.count >= reg->*f.cap) continue;
         spawnint = engine().random().range(0, f.templates - 1);
         const TemplateRef& t = soldiers[f.offset + static_cast<size_t>(spawnint)];
         const GameObject* at = spawnpoint.get();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "factions/bases.hpp"
 #include "npc/npc_regulator.hpp"
 #include "platform/reflect/codec.hpp"
 #include "platform/scene/component.hpp"
@@ -16,7 +17,7 @@ namespace pustosh {
 // One owner a spawner can send soldiers for: the base's ownership flag, the live count and
 // cap in NPCRegulator, and the soldier templates it draws from.
 struct SpawnerFaction {
-    const char* ownershipFlag;  // field of the base's Bases
+    bool Bases::*ownershipFlag;
     int NPCRegulator::*count;
     int NPCRegulator::*cap;
     const char* stem;  // template field names: stem + first … stem + (first + templates - 1)
@@ -59,8 +60,5 @@ class NPCSpawner : public Component {
     // or template is missing.
     void Spawn();
 };
-
-// Whether the base object's Bases component has the ownership flag set; false without one.
-bool baseOwnedBy(const GameObject* base, const char* ownershipFlag);
 
 }  // namespace pustosh

@@ -18,6 +18,7 @@
 #include "progression/booster.hpp"
 #include "progression/kill_dispatch.hpp"
 #include "state/player_dispatch.hpp"
+#include "weapons/projectile.hpp"
 
 namespace pustosh {
 
@@ -380,6 +381,7 @@ void Soldier::GoBack() {
 // --- contacts -----------------------------------------------------------------------------
 
 void Soldier::onTriggerEnter(Collider& other) {
+    if (firedBy(other.gameObject(), gameObject())) return;  // its own rounds never hurt it
     const int tag = other.gameObject().tagId();
     health -= calibreDamage(tag);
     const NpcTags& tags = NpcTags::get();

@@ -20,6 +20,14 @@ void CameraFollow::update(float dt) {
     transform().setLocalPosition(ease(transform().localPosition(), playerVector, speed, dt));
 }
 
+void CameraFollow::snap() {
+    GameObject* followed = player.get();
+    if (!followed) return;
+    const glm::vec3 p = followed->transform().position();
+    playerVector = {kTargetX, p.y, p.z};
+    transform().setLocalPosition(playerVector);
+}
+
 PUSTOSH_REGISTER {
     reflect::type<CameraFollow>("CameraFollow", "player")
         .field("player", &CameraFollow::player)

@@ -23,6 +23,8 @@ class CameraFollow : public Component {
 
     // Each frame: moves the camera toward the followed point.
     void update(float dt) override;
+    // Puts the camera at the followed point at once (after the player was placed elsewhere).
+    void snap();
 };
 
 }  // namespace pustosh

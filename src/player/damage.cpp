@@ -7,6 +7,7 @@
 #include "platform/physics/collider.hpp"
 #include "player/damage_table.hpp"
 #include "player/player.hpp"
+#include "weapons/projectile.hpp"
 
 namespace pustosh {
 
@@ -30,7 +31,9 @@ constexpr StayEffect kStayEffects[] = {
 void Player::onTriggerEnter(Collider& other) {
     const std::string& tag = other.tag();
     if (tag == "SafeZone") insafezone = true;
-    if (const auto area = damageArea(mainworld, laboratories); area && !insafezone) {
+    // The player's own rounds never hurt the player.
+    const bool own = firedBy(other.gameObject(), gameObject());
+    if (const auto area = damageArea(mainworld, laboratories); area && !insafezone && !own) {
         const ArmorChanger* suit = armor.get();
         const SuitGroup group = suit ? suit->group() : SuitGroup::None;
         if (const auto loss = projectileDamage(*area, group, tag)) Healthfill -= *loss;

@@ -11,8 +11,12 @@
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/app/engine.hpp"
+#include "player/camera_follow.hpp"
+#include "player/follow_x.hpp"
+#include "player/hud_elements.hpp"
 #include "player/player_rules.hpp"
 #include "player/respawn_choice.hpp"
+#include "player/scope.hpp"
 #include "state/player_dispatch.hpp"
 
 namespace pustosh {
@@ -21,18 +25,6 @@ namespace rules = player_rules;
 using Obj = Player::Obj;
 
 namespace {
-
-// The heads-up display elements in the order death hides them.
-constexpr Obj Player::*kHudDeathOrder[] = {
-    &Player::uibioback,     &Player::uibiobar,    &Player::uibio,          &Player::uichest,
-    &Player::uifixedjoystick, &Player::uihpback,  &Player::uihpbar,        &Player::uihp,
-    &Player::uiinfected,    &Player::uiinjured,   &Player::uirradiated,    &Player::uihungerwar,
-    &Player::uithirstwar,   &Player::uiradback,   &Player::uiradbar,       &Player::uirrad,
-    &Player::uireload,      &Player::uishot,      &Player::uiitembuttons,  &Player::uibullets,
-    &Player::uitalkbuttons, &Player::uibasebuttons, &Player::uipause,      &Player::uifonar,
-    &Player::uikilllist,    &Player::uiarmor,
-};
-static_assert(std::size(kHudDeathOrder) == 26);
 
 void setActive(const Obj& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
@@ -137,7 +129,20 @@ void Player::MenuDispatch() {
     const Obj* points[] = {nullptr, &csspawn, &banspawn, &freespawn, &dutyspawn, &militaryspawn};
     const int f = PlayerDispatch::faction;
     if (f < 1 || f > 5) return;
-    if (GameObject* p = points[f]->get()) transform().setPosition(p->transform().position());
+    if (GameObject* p = points[f]->get()) placeAt(p->transform().position());
+}
+
+void Player::placeAt(const glm::vec3& at) {
+    transform().setPosition(at);
+    if (Rigidbody2D* body = rb.get()) body->setVelocity({0.0f, 0.0f});
+    if (GameObject* marker = scopebutton.get())
+        if (Scope* s = marker->getComponent<Scope>()) s->follow();
+    if (GameObject* cam = main.get()) {
+        // The camera's rig follows sideways by itself each frame; its own follower eases the
+        // height, which would otherwise slide across the map from the old place.
+        if (auto* rig = cam->parent() ? cam->parent()->getComponent<FollowX>() : nullptr) rig->update(0.0f);
+        if (CameraFollow* c = cam->getComponent<CameraFollow>()) c->snap();
+    }
 }
 
 // --- each frame ----------------------------------------------------------------------------
@@ -159,7 +164,8 @@ void Player::update(float) {
         moneyShown_ = true;
     }
     // 3. Vertical axis, for the jump.
-    const float vertical = joystick ? joystick->Vertical() : 0.0f;
+    // A dead character takes no input from the joystick.
+    const float vertical = joystick && !dead() ? joystick->Vertical() : 0.0f;
     // 4. Facing the aim marker.
     if (const int side = aimSide(); side != 0) transform().setLocalEulerAngles({0.0f, side < 0 ? 180.0f : 0.0f, 0.0f});
     // 5. Bars.
@@ -212,7 +218,7 @@ void Player::fixedUpdate() {
     if (hungerfill > 0.0f) hungerfill -= rules::kHungerPerStep;
     if (thirstfill > 0.0f) thirstfill -= rules::kThirstPerStep;
     // 2. Movement with the speed the previous step left.
-    moveInput = joystick ? joystick->Horizontal() : 0.0f;
+    moveInput = joystick && !dead() ? joystick->Horizontal() : 0.0f;
     if (Rigidbody2D* body = rb.get()) body->setVelocity({moveInput * speed, body->velocity().y});
     // 3. Walk, run and limp.
     const rules::Heading h = rules::heading(moveInput, aimSide());
@@ -332,7 +338,10 @@ PUSTOSH_REGISTER {
         .op("DeadCondition", &Player::DeadCondition)
         .op("Umiraet", &Player::Umiraet)
         .op("RespawningEkran", &Player::RespawningEkran)
-        .op("MenuDispatch", &Player::MenuDispatch);
+        .op("MenuDispatch", &Player::MenuDispatch)
+        .op("SpawnPositions", &Player::SpawnPositions)
+        .op("Respawn", &Player::Respawn)
+        .op("Isdeadfalse", &Player::Isdeadfalse);
     for (const RespawnChoice& c : kRespawnChoices)
         t.op(c.op, std::function<void(Player&)>([&c](Player& p) { chooseRespawn(p, c.flag); }));
 }

@@ -87,6 +87,19 @@ public:
     void RespawningEkran();
     // Place the player at the first spawn point of the faction played.
     void MenuDispatch();
+    // Move the player to the chosen respawn point while its base is held by the player's
+    // faction, else to the neutral spawn point.
+    void SpawnPositions();
+    // Bring the character back: vitals, pistol reserve, place, faction suit, display.
+    void Respawn();
+    // Clears isdead, a second after a respawn.
+    void Isdeadfalse();
+    // Every placement of the character goes through here: it moves the player object to `at`,
+    // stops its fall, and brings the aim marker (same place around the player, so the character
+    // keeps facing the way it did) and the camera along at once. Spawn and respawn call it.
+    void placeAt(const glm::vec3& at);
+    // Whether the character is dead: nothing moves, jumps, fires or reloads then.
+    bool dead() const { return Healthfill <= 0.0f; }
 
     // --- hooks -----------------------------------------------------------------------------
     // Creation step: icons, the controllers, body and bars, full vitals, the faction's spawn point.

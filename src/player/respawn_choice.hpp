@@ -17,4 +17,13 @@ extern bool Player::*const kRespawnFlags[10];
 
 void chooseRespawn(Player& p, bool Player::*flag);
 
+// The respawn points in the order the respawn tries them: the chosen-respawn flag, the base that
+// must belong to the player's faction, and the point.
+struct RespawnPoint {
+    bool Player::*flag;
+    Ref<GameObject> Player::*base;
+    Ref<GameObject> Player::*point;
+};
+extern const RespawnPoint kRespawnPoints[10];
+
 }  // namespace pustosh

@@ -14,8 +14,44 @@ glm::vec2 Scope::velocityFor(glm::vec2 input, float speedValue) {
     return {0.0f, 0.0f};
 }
 
+glm::vec2 Scope::carried(glm::vec2 from, glm::vec2 was, glm::vec2 now, glm::vec2 step, glm::vec2 lo,
+                         glm::vec2 hi) {
+    const glm::vec2 around = from + (now - was) + step - now;
+    return now + glm::clamp(around, lo, hi);
+}
+
+void Scope::awake() {
+    // Where the character stands in the scene data, before any creation step places it: a
+    // spawn at the character's creation then carries the marker along.
+    if (GameObject* p = player.get()) {
+        playerWas_ = glm::vec2(p->transform().position());
+        carrying_ = true;
+    }
+}
+
 void Scope::start() {
     rb = Ref<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
+    follow();
+}
+
+void Scope::moveTo(glm::vec2 next, bool now) {
+    Rigidbody2D* body = rb.get();
+    if (body && !now) {
+        body->movePosition(next);
+        return;
+    }
+    const glm::vec3 here = transform().position();
+    transform().setPosition({next.x, next.y, here.z});
+}
+
+void Scope::follow() {
+    GameObject* p = player.get();
+    if (!p) return;
+    const glm::vec2 now(p->transform().position());
+    const glm::vec2 was = carrying_ ? playerWas_ : now;
+    moveTo(carried(glm::vec2(transform().position()), was, now, {0.0f, 0.0f}, reachMin, reachMax), true);
+    playerWas_ = now;
+    carrying_ = true;
 }
 
 void Scope::update(float) {
@@ -26,11 +62,22 @@ void Scope::update(float) {
 
 void Scope::fixedUpdate() {
     const glm::vec3 here = transform().position();
-    const glm::vec2 next = glm::vec2(here) + moveVelocity * Engine::kFixedStep;
-    if (Rigidbody2D* body = rb.get())
-        body->movePosition(next);
-    else
-        transform().setPosition({next.x, next.y, here.z});  // a marker without a body moves its placement
+    const glm::vec2 step = moveVelocity * Engine::kFixedStep;
+    GameObject* p = player.get();
+    if (!p) {
+        // A marker on its own moves by its velocity alone.
+        const glm::vec2 next = glm::vec2(here) + step;
+        if (Rigidbody2D* body = rb.get())
+            body->movePosition(next);
+        else
+            transform().setPosition({next.x, next.y, here.z});
+        return;
+    }
+    const glm::vec2 now(p->transform().position());
+    const glm::vec2 was = carrying_ ? playerWas_ : now;
+    moveTo(carried(glm::vec2(here), was, now, step, reachMin, reachMax), false);
+    playerWas_ = now;
+    carrying_ = true;
 }
 
 PUSTOSH_REGISTER {
@@ -39,7 +86,11 @@ PUSTOSH_REGISTER {
         .field("speed", &Scope::speed)
         .field("moveInput", &Scope::moveInput)
         .field("moveVelocity", &Scope::moveVelocity)
-        .field("rb", &Scope::rb);
+        .field("rb", &Scope::rb)
+        .field("player", &Scope::player)
+        .field("reachMin", &Scope::reachMin)
+        .field("reachMax", &Scope::reachMax)
+        .op("follow", &Scope::follow);
 }
 
 }  // namespace pustosh

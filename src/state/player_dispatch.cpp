@@ -5,6 +5,7 @@
 
 #include "platform/reflect/type_builder.hpp"
 #include "state/shop_buy.hpp"
+#include "weapons/guns.hpp"
 
 namespace pustosh {
 
@@ -32,6 +33,10 @@ const DispatchSelection kSkinSelections[12] = {
     {"LkaGreen", &PlayerDispatch::lkaskins, 1},  {"SVDBlack", &PlayerDispatch::svdskins, 1},
     {"VSSGreen", &PlayerDispatch::vssskins, 1},  {"VALLis", &PlayerDispatch::valskins, 1},
 };
+
+namespace {
+constexpr int kBoughtGunCode = 16;  // the M4Custom
+}  // namespace
 
 void PlayerDispatch::LogOut() {
     exp = 0;
@@ -70,6 +75,8 @@ PUSTOSH_REGISTER {
     auto addAll = [&t](const auto& rows) {
         for (const DispatchSelection& s : rows)
             t.op(s.op, std::function<void(PlayerDispatch&)>([field = s.field, value = s.value](PlayerDispatch&) {
+                     // The M4Custom is a loadout only once it has been bought.
+                     if (field == &PlayerDispatch::gun && value == kBoughtGunCode && !Guns::mfc) return;
                      *field = value;
                  }));
     };

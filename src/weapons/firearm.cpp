@@ -4,6 +4,7 @@
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/widgets.hpp"
+#include "weapons/projectile.hpp"
 
 namespace pustosh {
 
@@ -83,8 +84,10 @@ void Firearm::update(float dt) {
 void Firearm::Shot() {
     if (!(timeBtwShots <= 0.0f && currentAmmo >= 1 && canshot)) return;
     const glm::quat rotation = transform().rotation();
-    if (bullet && shotPoint) scene().instantiate(*bullet, shotPoint->transform().position(), rotation);
-    if (fireball && fireballPoint) scene().instantiate(*fireball, fireballPoint->transform().position(), rotation);
+    if (bullet && shotPoint)
+        markShooter(scene().instantiate(*bullet, shotPoint->transform().position(), rotation), gameObject());
+    if (fireball && fireballPoint)
+        scene().instantiate(*fireball, fireballPoint->transform().position(), rotation);
     timeBtwShots = startTimeBtwShots;
     currentAmmo -= 1;
     if (AudioSource* a = shot.get()) a->play();
@@ -100,6 +103,9 @@ void Firearm::Reload() {
 
 void Firearm::Reloadtime() {
     int* r = reserve();
+    // A reload that ends always leaves the gun able to fire what it holds, also when there was
+    // nothing left to top up with (a shared reserve emptied by an earlier reload).
+    canshot = true;
     if (!r || *r <= 0 || currentAmmo >= maxAmmo) return;
     const int shortfall = maxAmmo - currentAmmo;
     if (*r < shortfall) {
@@ -109,7 +115,6 @@ void Firearm::Reloadtime() {
         *r -= shortfall;
         currentAmmo = maxAmmo;
     }
-    canshot = true;
 }
 
 PUSTOSH_REGISTER {

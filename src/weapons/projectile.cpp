@@ -40,6 +40,26 @@ bool stopsBullet(std::string_view tag) {
     return false;
 }
 
+GameObject* shooterOf(GameObject& gun) {
+    for (GameObject* o = &gun; o; o = o->parent())
+        if (o->tag() != "Zemlya" && stopsBullet(o->tag())) return o;
+    return nullptr;
+}
+
+void markShooter(GameObject* projectile, GameObject& gun) {
+    if (!projectile) return;
+    if (auto* p = projectile->getComponent<Projectile>()) p->shooter = Ref<GameObject>(shooterOf(gun));
+}
+
+bool firedBy(const GameObject& projectile, const GameObject& touched) {
+    const auto* p = projectile.getComponent<Projectile>();
+    const GameObject* own = p ? p->shooter.get() : nullptr;
+    if (!own) return false;
+    for (const GameObject* o = &touched; o; o = o->parent())
+        if (o == own) return true;
+    return false;
+}
+
 void Projectile::start() { invoke("DestroyBullet", lifetime); }
 
 void Projectile::update(float dt) { transform().translate(transform().up() * (speed * dt)); }
@@ -47,11 +67,13 @@ void Projectile::update(float dt) { transform().translate(transform().up() * (sp
 void Projectile::DestroyBullet() { scene().destroy(&gameObject()); }
 
 void Bullet::onTriggerEnter(Collider& other) {
+    if (firedBy(gameObject(), other.gameObject())) return;
     if (stopsBullet(other.gameObject().tag())) DestroyBullet();
 }
 
 void EnemyBullet::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
+    if (firedBy(gameObject(), other.gameObject())) return;
     Component* hp = playerHealth(other);
     const reflect::FieldInfo* f = hp && hp->type() ? hp->type()->field("Healthfill") : nullptr;
     if (!f) return;

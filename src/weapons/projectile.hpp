@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/scene/component.hpp"
+#include "platform/scene/ref.hpp"
 
 namespace pustosh {
 
@@ -13,6 +14,11 @@ class Projectile : public Component {
 public:
     float speed = 10.0f;    // world units per second
     float lifetime = 1.0f;  // seconds until the projectile removes itself
+
+    // The character that fired it (the gun's nearest ancestor bearing a character's tag), set as
+    // the shot is made. A projectile never touches the one that fired it: its own body neither
+    // stops it nor takes its damage, wherever the shot starts.
+    Ref<GameObject> shooter;
 
     // Creation step: the lifetime starts.
     void start() override;
@@ -23,6 +29,15 @@ public:
 
 // Tags whose colliders stop a Bullet.
 bool stopsBullet(std::string_view tag);
+
+// The character a gun belongs to: the gun object or its nearest ancestor tagged as a character
+// (a soldier's faction, "Mutant" or "Player"); null when it hangs under none.
+GameObject* shooterOf(GameObject& gun);
+// Marks `projectile` (an object just made from a projectile template) as fired by `gun`'s character.
+void markShooter(GameObject* projectile, GameObject& gun);
+// Whether `touched` is the projectile's own shooter or a part of it: the contact is then ignored by
+// the projectile and by the receiver alike. False for anything that is not a projectile.
+bool firedBy(const GameObject& projectile, const GameObject& touched);
 
 class Bullet : public Projectile {
 public:

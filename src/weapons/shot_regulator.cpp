@@ -2,6 +2,7 @@
 
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
+#include "player/player.hpp"
 #include "weapons/firearm.hpp"
 #include "weapons/weapon_change.hpp"
 
@@ -9,6 +10,8 @@ namespace pustosh {
 
 void ReloadRegulator::ReloadB() {
     GameObject* player = scene().findWithTag("Player");
+    // A dead character reloads nothing.
+    if (const Player* p = player ? player->getComponent<Player>() : nullptr; p && p->dead()) return;
     WeaponChange* w = player ? player->getComponent<WeaponChange>() : nullptr;
     const int gun = w ? w->carried() : -1;
     if (gun < 0) return;

@@ -4,6 +4,7 @@
 
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
+#include "player/player.hpp"
 #include "state/player_dispatch.hpp"
 #include "weapons/firearm.hpp"
 #include "weapons/shot_regulator.hpp"
@@ -61,9 +62,13 @@ void WeaponChange::RestoreLoadout() {
 
 void WeaponChange::update(float) {
     if (!shotRegulator_)
-        if (GameObject* b = shotbutton.get()) shotRegulator_ = Ref<ShotRegulator>(b->getComponent<ShotRegulator>());
+        if (GameObject* b = shotbutton.get())
+            shotRegulator_ = Ref<ShotRegulator>(b->getComponent<ShotRegulator>());
     ShotRegulator* s = shotRegulator_.get();
     if (!s || !s->Pressed) return;
+    // A dead character fires nothing, whatever holds the button.
+    if (!owner_) owner_ = Ref<Player>(gameObject().getComponent<Player>());
+    if (const Player* p = owner_.get(); p && p->dead()) return;
     if (Firearm* f = firearm(carried())) f->Shot();
 }
 

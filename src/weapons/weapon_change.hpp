@@ -13,10 +13,11 @@
 namespace pustosh {
 
 class Firearm;
+class Player;
 class ShotRegulator;
 
 class WeaponChange : public Component {
-public:
+  public:
     // Per gun, indexed like kGuns.
     std::array<Ref<GameObject>, kGunCount> guns;  // the gun objects (fields ak, an, mf...)
     std::array<TemplateRef, kGunCount> pickups;   // dropped-gun templates (aki, ani, mfi...)
@@ -41,9 +42,10 @@ public:
     // Each frame: while the fire button is held the carried gun fires.
     void update(float dt) override;
 
-private:
+  private:
     std::array<Ref<Firearm>, kGunCount> firearms_;
     Ref<ShotRegulator> shotRegulator_;
+    Ref<Player> owner_;  // the character carrying the guns, on the same object
 };
 
 }  // namespace pustosh

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "factions/bases.hpp"
 #include "npc/markers.hpp"
 #include "npc/monsters_spawner.hpp"
 #include "npc/mutant.hpp"
@@ -17,29 +18,11 @@
 #include "npc/soldier.hpp"
 #include "npc/zombie_activator.hpp"
 #include "npc/zombie_spawner.hpp"
-#include "platform/reflect/type_builder.hpp"
 #include "platform/scene/transform.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace pustosh::test {
 namespace {
-
-// The bases' ownership flags, for a build whose base capture is not linked in.
-struct OwnershipOnly : Component {
-    bool militaryachivb = false, banditachivb = false, csachivb = false, freeachivb = false,
-         dutyachivb = false, mercachivb = false, neutralachivb = false;
-};
-void ensureBases() {
-    if (reflect::Registry::instance().find("Bases")) return;
-    reflect::type<OwnershipOnly>("Bases", "test")
-        .field("militaryachivb", &OwnershipOnly::militaryachivb)
-        .field("banditachivb", &OwnershipOnly::banditachivb)
-        .field("csachivb", &OwnershipOnly::csachivb)
-        .field("freeachivb", &OwnershipOnly::freeachivb)
-        .field("dutyachivb", &OwnershipOnly::dutyachivb)
-        .field("mercachivb", &OwnershipOnly::mercachivb)
-        .field("neutralachivb", &OwnershipOnly::neutralachivb);
-}
 
 void setField(Component& c, const char* field, const nlohmann::json& v) {
     struct NoRefs : reflect::RefContext {
@@ -61,16 +44,15 @@ class NPCSpawnerTest : public EngineTest {
   protected:
     NPCSpawner* sp = nullptr;
     NPCRegulator* reg = nullptr;
-    Component* base = nullptr;
+    Bases* base = nullptr;
     GameObject* playerObj = nullptr;
 
     void SetUp() override {
         EngineTest::SetUp();
-        ensureBases();
         loadFixture("spawners/base.json");
         sp = scene().find("Spawner")->getComponent<NPCSpawner>();
         reg = scene().find("Regulator")->getComponent<NPCRegulator>();
-        base = scene().find("Base")->getComponent("Bases");
+        base = scene().find("Base")->getComponent<Bases>();
         playerObj = scene().find("Player");
     }
     void own(const char* flag) { setField(*base, flag, true); }

@@ -91,6 +91,8 @@ TEST_F(PlayerDispatchTest, EachSelectionStoresItsOneValueAndTouchesNothingElse) 
         Registry::instance().resetStatics();
         // Start from a value no operation stores, so that the 0 of Neutral and PM shows too.
         writeStatic(std::string("PlayerDispatch.") + c.field, 99);
+        // The M4Custom is a loadout once bought (its refusal is tested with the purchase).
+        if (std::string(c.op) == "MFC") writeStatic("Guns.mfc", true);
         auto before = snapshot();
         reflect::callOperation(d, c.op);
         auto after = snapshot();

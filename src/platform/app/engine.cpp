@@ -10,6 +10,8 @@
 #include "platform/scene/loader.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/task.hpp"
+#include "platform/services/services.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace pustosh {
@@ -33,12 +35,14 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     }
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<Audio>(!config_.headless);
+    services_ = std::make_unique<Services>();
     scene_ = std::make_unique<Scene>(*this, "");
 }
 
 Engine::~Engine() {
     scene_.reset();
     data_.reset();
+    services_.reset();
 }
 
 Scene& Engine::replaceScene(std::unique_ptr<Scene> scene) {
@@ -114,10 +118,14 @@ void Engine::frame(float realDt) {
 
     // 3. Creation steps of components enabled since the last frame.
     s.runStarts();
-    // 4. Updates.
-    s.runUpdates(dt);
+    // 4. Updates; none while time stands still (the pause), so nothing that changes by a fixed
+    // amount per frame moves on: the interface still answers through the input phase.
+    if (timeScale > 0.0f) s.runUpdates(dt);
     // 5. Delayed calls.
     s.runDelayedCalls();
+    // Then service completions are handed over and waiting tasks resume.
+    services_->pump();
+    s.extension<WaitingTasks>().resume();
     // 6. Animation controllers.
     s.runAnimation(dt);
     // 7. Deferred removals (render follows in window mode).

@@ -41,6 +41,8 @@ public:
     Random& random() { return random_; }
     Input& input() { return *input_; }
     Audio& audio() { return *audio_; }
+    // Authentication, the realtime database, credential and settings stores, the log.
+    Services& services() { return *services_; }
 
     // The scene being played; there is always one (an empty scene before the first load).
     Scene& scene() { return *scene_; }
@@ -59,6 +61,8 @@ public:
 
     // Program-wide time scale: 0 stops fixed steps, delayed calls and frame-time movement.
     float timeScale = 1.0f;
+    // Window mode keeps its full-screen state equal to this (the options and F11 change it).
+    bool fullscreen = false;
     // Time accumulated toward the next fixed step.
     double fixedAccumulator() const { return accumulator_; }
     std::uint64_t frameCount() const { return frames_; }
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<DataStore> data_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Services> services_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
     double accumulator_ = 0.0;

@@ -18,6 +18,8 @@
 #include "platform/render/renderer.hpp"
 #include "platform/scene/loader.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/services/settings_store.hpp"
+#include "platform/services/player_options.hpp"
 
 namespace pustosh {
 
@@ -98,7 +100,7 @@ int runWindow(const WindowOptions& options) {
     sdl.ttf = true;
     sdl.img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
     sdl.window = SDL_CreateWindow("Пустошь", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
                                   std::max(1, options.height), flags);
     if (!sdl.window) return noDisplay(SDL_GetError());
@@ -113,6 +115,11 @@ int runWindow(const WindowOptions& options) {
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
     Engine engine({.dataDir = {}, .seed = options.seed, .headless = false});
+    // The player's settings live in the user's config folder (only window mode keeps them).
+    SettingsStore& settings = SettingsStore::instance();
+    settings.open(SettingsStore::defaultDir() / "settings.txt");
+    applyOptions(engine, readOptions(settings));
+    if (options.fullscreen) engine.fullscreen = true;
     std::string sceneName = options.scene;
     try {
         engine.data().loadManifest();
@@ -121,7 +128,7 @@ int runWindow(const WindowOptions& options) {
                 std::cerr << "pustosh: data/scenes/list.json names no scene\n";
                 return 1;
             }
-            sceneName = engine.data().sceneList().front();
+            sceneName = startScene(engine.data().sceneList(), settings);
         }
         updateScreenSize(sdl.window, engine);
         initSdlInput(engine);
@@ -133,7 +140,14 @@ int runWindow(const WindowOptions& options) {
     }
     Renderer renderer(sdl.renderer, engine.data().dir());
 
-    bool fullscreen = options.fullscreen;
+    bool fullscreen = false;
+    // The window follows the engine's full-screen wish (options, F11, --fullscreen).
+    auto syncFullscreen = [&] {
+        if (engine.fullscreen == fullscreen) return;
+        fullscreen = engine.fullscreen;
+        SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        updateScreenSize(sdl.window, engine);
+    };
     bool running = true;
     int frame = 0;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -147,14 +161,14 @@ int runWindow(const WindowOptions& options) {
                 (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
                 running = false;
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                engine.fullscreen = !engine.fullscreen;
                 continue;
             }
             if (ev.type == SDL_WINDOWEVENT) updateScreenSize(sdl.window, engine);
             handleSdlEvent(ev, engine);
         }
         if (!running || engine.quitRequested()) break;
+        syncFullscreen();
 
         // 2. Simulation. A screenshot run steps exactly 1/60 s per frame so its picture is reproducible.
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -162,6 +176,7 @@ int runWindow(const WindowOptions& options) {
         last = now;
         if (frame == 0) dt = kTargetFrame;
         engine.frame(std::clamp(dt, 0.0f, kMaxFrame));
+        syncFullscreen();
         updateTextInputState(engine);
         ++frame;
 

@@ -1,0 +1,121 @@
+#include "platform/services/services.hpp"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/services/embedded_store.hpp"
+#include "platform/services/scripted_services.hpp"
+
+namespace pustosh {
+
+Services::Services() = default;
+
+Services::~Services() {
+    // The backends first (the store finishes what was issued), then the completion queue.
+    auth_.reset();
+    database_.reset();
+    store_.reset();
+}
+
+std::filesystem::path Services::profileDir() {
+    if (const char* d = std::getenv("PUSTOSH_PROFILE_DIR"); d && *d) return d;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "pustosh";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / ".local" / "share" / "pustosh";
+    return std::filesystem::path(".pustosh");
+}
+
+namespace {
+unsigned long long envNumber(const char* name, unsigned long long fallback, unsigned long long min) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(v, &end, 10);
+    return (end && *end == '\0' && n >= min) ? n : fallback;
+}
+}  // namespace
+
+unsigned long long Services::hashPasses() {
+    return envNumber("PUSTOSH_HASH_PASSES", 2, 1);
+}
+size_t Services::hashMemory() {
+    return static_cast<size_t>(envNumber("PUSTOSH_HASH_MEMORY", size_t{19} << 20, 8192));
+}
+
+void Services::embedded() {
+    if (store_) return;
+    EmbeddedStoreConfig c;
+    c.file = profileDir() / "profile.sqlite";
+    c.hashPasses = hashPasses();
+    c.hashMemory = hashMemory();
+    store_ = std::make_shared<EmbeddedStore>(c, completions_);
+}
+
+AuthService& Services::auth() {
+    if (!auth_) {
+        embedded();
+        auth_ = std::make_unique<EmbeddedAuth>(store_);
+    }
+    return *auth_;
+}
+
+RealtimeDatabase& Services::database() {
+    if (!database_) {
+        embedded();
+        database_ = std::make_unique<EmbeddedDatabase>(store_);
+    }
+    return *database_;
+}
+
+CredentialStore& Services::credentials() {
+    if (!credentials_)
+        credentials_ = std::make_unique<FileCredentialStore>(profileDir() / "credentials.json");
+    return *credentials_;
+}
+
+CredentialStore& Services::settings() {
+    if (!settings_) settings_ = std::make_unique<FileCredentialStore>(profileDir() / "settings.json");
+    return *settings_;
+}
+
+DiagnosticLog& Services::log() {
+    if (!log_) log_ = std::make_unique<ConsoleLog>();
+    return *log_;
+}
+
+void Services::setAuth(std::unique_ptr<AuthService> a) {
+    auth_ = std::move(a);
+}
+void Services::setDatabase(std::unique_ptr<RealtimeDatabase> d) {
+    database_ = std::move(d);
+}
+void Services::setCredentials(std::unique_ptr<CredentialStore> c) {
+    credentials_ = std::move(c);
+}
+void Services::setSettings(std::unique_ptr<CredentialStore> s) {
+    settings_ = std::move(s);
+}
+void Services::setLog(std::unique_ptr<DiagnosticLog> l) {
+    log_ = std::move(l);
+}
+
+Services::Scripted Services::useScripted() {
+    auto a = std::make_unique<ScriptedAuth>(completions_);
+    auto d = std::make_unique<ScriptedDatabase>(completions_);
+    auto c = std::make_unique<MemoryCredentialStore>();
+    auto s = std::make_unique<MemoryCredentialStore>();
+    auto l = std::make_unique<MemoryLog>();
+    Scripted out{*a, *d, *c, *s, *l};
+    auth_ = std::move(a);
+    database_ = std::move(d);
+    credentials_ = std::move(c);
+    settings_ = std::move(s);
+    log_ = std::move(l);
+    return out;
+}
+
+void Services::flush() {
+    if (store_) store_->flush();
+}
+
+}  // namespace pustosh

@@ -1,0 +1,75 @@
+#pragma once
+// The engine's profile services: authentication, the realtime database, the credential and
+// settings stores and the diagnostic log. The embedded defaults are made on first use, in the
+// profile directory: $PUSTOSH_PROFILE_DIR, else $XDG_DATA_HOME/pustosh, else
+// ~/.local/share/pustosh. Tests put scripted stand-ins in their place (useScripted()).
+//
+// pump() runs once a frame on the game loop, before the waiting tasks resume: it hands over
+// the completions the backends have finished since the last frame.
+#include <filesystem>
+#include <memory>
+
+#include "platform/services/auth_service.hpp"
+#include "platform/services/credential_store.hpp"
+#include "platform/services/diagnostic_log.hpp"
+#include "platform/services/realtime_database.hpp"
+#include "platform/services/request.hpp"
+
+namespace pustosh {
+
+class EmbeddedStore;
+class ScriptedAuth;
+class ScriptedDatabase;
+
+class Services {
+  public:
+    Services();
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    AuthService& auth();
+    RealtimeDatabase& database();
+    CredentialStore& credentials();
+    CredentialStore& settings();
+    DiagnosticLog& log();
+
+    void setAuth(std::unique_ptr<AuthService> a);
+    void setDatabase(std::unique_ptr<RealtimeDatabase> d);
+    void setCredentials(std::unique_ptr<CredentialStore> c);
+    void setSettings(std::unique_ptr<CredentialStore> s);
+    void setLog(std::unique_ptr<DiagnosticLog> l);
+
+    // Scripted auth and database, memory stores and a memory log in place of the defaults.
+    struct Scripted {
+        ScriptedAuth& auth;
+        ScriptedDatabase& database;
+        MemoryCredentialStore& credentials;
+        MemoryCredentialStore& settings;
+        MemoryLog& log;
+    };
+    Scripted useScripted();
+
+    CompletionQueue& completions() { return completions_; }
+    size_t pump() { return completions_.drain(); }
+    // Waits for the embedded store to commit everything issued so far (tests, shutdown).
+    void flush();
+
+    // Where the embedded store keeps its files.
+    static std::filesystem::path profileDir();
+    // The argon2id cost of new passwords: PUSTOSH_HASH_PASSES and PUSTOSH_HASH_MEMORY (bytes)
+    // may lower it for tests; the defaults (two passes, 19 MiB) are the shipped ones.
+    static unsigned long long hashPasses();
+    static size_t hashMemory();
+
+  private:
+    void embedded();
+    CompletionQueue completions_;  // destroyed last: the backends push into it
+    std::shared_ptr<EmbeddedStore> store_;
+    std::unique_ptr<AuthService> auth_;
+    std::unique_ptr<RealtimeDatabase> database_;
+    std::unique_ptr<CredentialStore> credentials_, settings_;
+    std::unique_ptr<DiagnosticLog> log_;
+};
+
+}  // namespace pustosh
