@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,10 @@ void BM_WorldLong(benchmark::State& state) {
         for (const char* t : {"Mutant", "CS", "Bandit", "Freedom", "Duty", "Military", "Merc"})
             for (const GameObject* o : engine.scene().findAllWithTag(t))
                 std::printf("%s %.0f %.1f\n", t, o->transform().position().x, o->transform().position().y);
+        std::map<std::string, int> roots;
+        for (const GameObject* o : engine.scene().roots()) ++roots[o->name];
+        for (const auto& [name, n] : roots)
+            if (n > 1) std::printf("roots named %s: %d\n", name.c_str(), n);
     }
     state.counters["first_window_mean_ms"] = firstMean;
     state.counters["last_window_mean_ms"] = lastMean;
