@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "account/cloud_connection.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "progression/kill_dispatch.hpp"
@@ -30,8 +31,9 @@ bool staticBool(const std::string& name) {
 
 }  // namespace
 
+// The display name of the account signed in to the authentication service ("" for nobody).
 std::string Menu::name() const {
-    return accountName ? accountName() : std::string();
+    return CloudConnection::User ? CloudConnection::User->displayName : std::string();
 }
 
 void Menu::told(std::string_view entry, nlohmann::json args) const {

@@ -31,8 +31,6 @@ class Menu : public Component {
     void UpdateDataShop();  // UpdateData one second later
     void UpdateBolt();
 
-    // The display name of the signed-in account; the sign-in service sets the source.
-    inline static std::function<std::string()> accountName;
     // Each write handed to Account (entry point and arguments in order), for the profile
     // service's log and the tests; unset, nothing is told.
     struct ProfileWrite {

@@ -160,6 +160,7 @@ pause_load["children"][2]["components"] = [dict(type="Panel", anchor="bottom", o
 dump(T + "pause_menu.json", {
     "name": "PauseMenu", "layer": "UI",
     "components": [
+        dict(type="Panel", anchor="stretch", order=100),  # above every other window of the scene
         dict(type="PauseMenu", pauseGameMenu="PauseMenu/Window", back="PauseMenu/Loading/Back",
              icon="PauseMenu/Loading/Icon", load="PauseMenu"),
         dict(type="RestartLevel"),
@@ -172,6 +173,7 @@ passage_load["children"][2]["components"] = [dict(type="Panel", anchor="bottom",
 dump(T + "passage.json", {
     "name": "Passage", "layer": "Trigger",
     "components": [
+        dict(type="Panel", anchor="stretch", order=90),  # its button and transition above the display
         dict(type="BoxCollider2D", isTrigger=True, size=[4, 4], offset=[0, 2]),
         dict(type="Perexod", perbutton="Passage/Button", back="Passage/Loading/Back", icon="Passage/Loading/Icon",
              load="Passage"),
@@ -224,7 +226,7 @@ MM = "Menu"  # root holding MainMenu
 C = "Canvas"
 
 def window(name, title, children, size=(1500, 900), active=False):
-    return widget(name, "Image", active=active, anchor="center", size=list(size), color="#22241ef4",
+    return widget(name, "Image", active=active, anchor="center", size=list(size), color="#22241eff",
                   raycastTarget=True, order=10, children=[text("Title", title, [0, 30], [size[0], 80], font=56,
                                                                anchor="top")] + children)
 
@@ -252,9 +254,10 @@ main_window = widget("MainWindow", "Panel", anchor="stretch", children=[
         text("Nick", "", [30, 90], [840, 50], font=38, align="left"),
         text("Stats", "", [30, 160], [840, 50], font=32, align="left"),
         text("Loadout", "", [30, 220], [840, 50], font=32, align="left"),
+        text("Uid", "", [560, 30], [310, 40], font=22, color="#8a8676", align="right"),
         widget("Level", "Panel", anchor="top_left", offset=[30, 290], size=[840, 110], children=[
             text("Placeholder", "Уровень и опыт — здесь", [0, 0], [840, 50], font=28, color="#8a8676", align="left")]),
-        widget("FirstLoad", "Image", anchor="stretch", color="#2c2e26f0", children=[
+        widget("FirstLoad", "Image", anchor="stretch", color="#2c2e26ff", children=[
             text("Caption", "Загрузка профиля…", [0, 0], [900, 60], font=36, anchor="center")]),
     ]),
     widget("SignIn", "Panel", anchor="bottom_right", offset=[-80, -80], size=[900, 300]),
@@ -319,7 +322,7 @@ opts = window("OptionsWindow", "Настройки",
               option_row(0, ("Volume", "Громкость"), "VolumeValue", "VolumeDown", "VolumeUp")
               + option_row(1, ("Fullscreen", "Во весь экран"), "FullscreenValue", "FullscreenToggle", None)
               + option_row(2, ("Size", "Размер джойстиков"), "SizeValue", "JoystickSmaller", "JoystickBigger")
-              + option_row(3, ("Opacity", "Прозрачность джойстиков"), "OpacityValue", "OpacityDown", "OpacityUp")
+              + option_row(3, ("Opacity", "Видимость джойстиков"), "OpacityValue", "OpacityDown", "OpacityUp")
               + option_row(4, ("Controls", "Экранное управление"), "ControlsValue", "ControlsToggle", None)
               + [close("OptionsClose", None)])
 opts["components"].append(dict(type="OptionsWindow", volumeText=f"{C}/OptionsWindow/VolumeValue",
@@ -358,7 +361,8 @@ dump("data/scenes/Menu.json", {
     "comment": "The menu: profile, loadout (faction and gun), shop, quests, options and the start of play.",
     "objects": [
         {"name": "GameController", "tag": "GameController",
-         "components": [dict(type="PlayerDispatch"), dict(type="Account")]},
+         "components": [dict(type="PlayerDispatch"),
+                        dict(type="Account", uid=f"{C}/MainWindow/Profile/Uid", updategame=f"{C}/UpdateWindow")]},
         {"name": MM, "components": [mm, dict(type="CanvasOn", canvas=C)]},
         canvas]})
 print("written")

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "account/cloud_connection.hpp"
 #include "platform/app/state_hash.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider.hpp"
@@ -33,7 +34,7 @@ class SceneFlowTest : public EngineTest {
     }
     void TearDown() override {
         Menu::watcher = nullptr;
-        Menu::accountName = nullptr;
+        CloudConnection::User.reset();
         SettingsStore::instance().useMemory();
         EngineTest::TearDown();
     }
@@ -208,7 +209,11 @@ TEST_F(PauseTest, ReturnToTheMenuFromThePauseRunsTheMenuAtNormalSpeed) {
 TEST_F(SceneFlowTest, ProfilePanelWritesNothingBeforePlayAndEverythingAtEachLaterOpening) {
     std::vector<Menu::ProfileWrite> writes;
     Menu::watcher = [&](const Menu::ProfileWrite& w) { writes.push_back(w); };
-    Menu::accountName = [] { return std::string("Сталкер"); };
+    CloudConnection::User = AuthUser{"uid-7", "s@example.org", "Сталкер"};
+
+    engine->loadSceneNow("Menu");
+    frames(2);
+    seconds(0.5f);  // the profile load of the signed-in account has ended
     PlayerDispatch::exp = 120;
     PlayerDispatch::money = 300;
     PlayerDispatch::bolt = 4;
@@ -217,9 +222,6 @@ TEST_F(SceneFlowTest, ProfilePanelWritesNothingBeforePlayAndEverythingAtEachLate
     ShopBuy::militarybool = true;
     KillDispatch::enemies = 9;
     KillDispatch::bloodsuckers = 2;
-
-    engine->loadSceneNow("Menu");
-    frames(2);
     GameObject* panel = scene().find("Canvas/MainWindow/Profile");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(scene().find("Canvas/MainWindow/Profile/Nick")->getComponent<Text>()->text, "Сталкер");
@@ -237,10 +239,11 @@ TEST_F(SceneFlowTest, ProfilePanelWritesNothingBeforePlayAndEverythingAtEachLate
         ASSERT_EQ(writes.size(), 3u) << "opening " << opening;
         for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(writes[i].entry, order[i]);
     }
-    EXPECT_EQ(writes[0].args, json::parse(R"(["Сталкер", 120, 300, 4, 7, "", true, false, false, false, false,
+    EXPECT_EQ(writes[0].args,
+              json::parse(R"(["Сталкер", 120, 300, 4, 7, "uid-7", true, false, false, false, false,
                                              false, false, false, false, false, true, false])"));
-    EXPECT_EQ(writes[1].args, json::parse(R"([9, 0, 0, 2, ""])"));
-    EXPECT_EQ(writes[2].args, json::parse(R"([0, 0, 0, 0, 0, 0, 0, 0, 0, ""])"));
+    EXPECT_EQ(writes[1].args, json::parse(R"([9, 0, 0, 2, "uid-7"])"));
+    EXPECT_EQ(writes[2].args, json::parse(R"([0, 0, 0, 0, 0, 0, 0, 0, 0, "uid-7"])"));
 
     // A menu loaded after play writes as it opens; the shop's save comes one second later.
     writes.clear();
@@ -260,8 +263,9 @@ TEST_F(SceneFlowTest, ProfilePanelWritesNothingBeforePlayAndEverythingAtEachLate
     reflect::callOperation(*menu, "UpdateDataNew");
     reflect::callOperation(*menu, "UpdateBolt");
     ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[0].args, json::parse(R"([false, false, false, false, false, false, "", 300, 4, 7])"));
-    EXPECT_EQ(writes[1].args, json::parse(R"([4, ""])"));
+    EXPECT_EQ(writes[0].args,
+              json::parse(R"([false, false, false, false, false, false, "uid-7", 300, 4, 7])"));
+    EXPECT_EQ(writes[1].args, json::parse(R"([4, "uid-7"])"));
 }
 
 // --- small helpers ---------------------------------------------------------------------------
