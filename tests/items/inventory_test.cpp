@@ -349,3 +349,28 @@ TEST_F(Backpack, EverySoldierDropsItemsThePlayerCanTake) {
 
 }  // namespace
 }  // namespace pustosh::test
+
+namespace pustosh::test {
+namespace {
+
+// A world item made above the ground keeps its place while its drawing comes down onto the
+// ground; one made on the ground (or with no ground below) is drawn where it is.
+TEST_F(Backpack, AWorldItemsDrawingSettlesOnTheGroundBelowIt) {
+    struct Case {
+        float madeAt;
+        float lookAt;
+    };
+    const Case cases[] = {{2.0f, 0.42f}, {0.0f, 0.42f}, {0.7f, 0.42f}, {-8.0f, -7.58f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.madeAt);
+        GameObject* item = lay("water", {15, c.madeAt, 0});
+        frames(1);
+        EXPECT_FLOAT_EQ(item->transform().position().y, c.madeAt);
+        EXPECT_NEAR(item->findChild("Look")->transform().position().y, c.lookAt, 1e-4);
+        scene().destroy(item);
+        frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace pustosh::test
