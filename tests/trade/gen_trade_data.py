@@ -314,7 +314,7 @@ def artifacts():
         holder = f"Take{i + 1}"
         takes.append({"name": holder, "tag": tag, "layer": "UI",
                       "components": [{"type": "ButtonSetActive", "button": f"{root}/{holder}/Button"}],
-                      "children": [button("Button", [0, -250], [420, 80], f"Взять: {title}",
+                      "children": [button("Button", [0, -360], [420, 80], f"Взять: {title}",
                                           [op(root, opname, "ArtControl"), op(root, "Taken", "ArtQuest")],
                                           GREEN, 30, anchor="bottom", active=False)]})
     write(PROG, "artifact_controls", {
