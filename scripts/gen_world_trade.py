@@ -401,20 +401,13 @@ def case_template(kind):
 
 # --- day and night, lights and props ---------------------------------------------------------------
 
+# The nine artifact kinds in three families of three (progression/artifact1 ... artifact9), each
+# family with its colour and the x of its four spawn points.
 ART_FAMILIES = {
     "bio": ("#7cff5a", [14, 34, 66, 476]),
     "electra": ("#7ad0ff", [108, 352, 392, 446]),
     "ogon": ("#ff8a3a", [226, 326, 542, 200]),
 }
-
-
-def artifact(family, n, color):
-    return {"name": "art_%s%d" % (family, n),
-            "comment": "An artifact left at nightfall; it glows in the dark.",
-            "components": [sprite([{"type": "circle", "offset": [0, 0.35], "radius": 0.18 + 0.03 * n, "color": color},
-                                   {"type": "circle", "offset": [0, 0.35], "radius": 0.08, "color": "#ffffff"}],
-                                  order=4),
-                           light("point", color, 1.0, 2.5)]}
 
 
 def lamp_post(height=4.2, color="#ffd27a", radius=7.0):
@@ -436,9 +429,9 @@ def global_light():
           "nightokr": root + "/NightOkr", "nightambient": root + "/NightAmbient", "lampaCS": root + "/LampaCS",
           "projector1": root + "/Projector1", "projector2": root + "/Projector2", "projector3": root + "/Projector3",
           "artsbegin": root + "/ArtsBegin", "artquest": root + "/ArtQuest"}
-    for fam in ART_FAMILIES:
+    for f, fam in enumerate(ART_FAMILIES):
         for i in range(1, 4):
-            dn[fam + str(i)] = "world/art_%s%d" % (fam, i)
+            dn[fam + str(i)] = "progression/artifact%d" % (f * 3 + i)
         for i in range(1, 5):
             dn["%s%dt" % (fam, i)] = "%s/ArtPoints/%s%d" % (root, fam.capitalize(), i)
     clouds = [{"type": "capsule", "offset": [x, 13 + (x % 7) * 0.3], "size": [6 + (x % 5), 1.2], "color": "#ffffff",
@@ -638,9 +631,6 @@ def main():
     write(os.path.join(TRADE, "merchant_kordon.json"), kordon_merchant())
     write(os.path.join(TRADE, "case.json"), case_template("wild"))
     write(os.path.join(TRADE, "case_lab.json"), case_template("lab"))
-    for fam, (color, _) in ART_FAMILIES.items():
-        for n in range(1, 4):
-            write(os.path.join(WORLD, "art_%s%d.json" % (fam, n)), artifact(fam, n, color))
     write(os.path.join(WORLD, "day_night.json"), global_light())
     write(os.path.join(WORLD, "lamp.json"), street_lamp())
     write(os.path.join(WORLD, "beacon.json"), beacon())
