@@ -35,6 +35,8 @@ GUNS = [
     ("VSS", "vss", "vssi", "GunpickupVSS", "VSSbutton", "VSS", "VSS", "ВСС"),
     ("MFCustom", "mfc", "mfci", "GunpickupMFC", "MFCbutton", "MFC", "M4Custom", "М4 Custom"),
 ]
+# Guns with shop skins.
+SKINNED = ("aksu", "mf", "mpf", "an", "lka", "val", "vss", "svd")
 
 
 # Shapes in gun coordinates: u along the barrel, v up from the gun's own point of view. The gun
@@ -128,13 +130,17 @@ def main():
     cal = src["calibres"]
     for tag, c in cal.items():
         half = c["length"] / 2
+        # The trigger box trails the tip by at least one frame's flight (at 50 frames a second),
+        # so that a round sweeps every point of its path: nothing slips between two frames, and a
+        # round made inside a body still touches it after its first move.
+        reach = round(max(c["length"], c["speed"] * 0.02), 3)
         write(c["template"], {
             "name": c["template"], "tag": tag, "layer": "Projectile",
             "components": [
                 {"type": "Bullet", "speed": c["speed"], "lifetime": c["lifetime"]},
                 {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0},
-                {"type": "BoxCollider2D", "isTrigger": True, "size": [max(c["width"] * 2, 0.12), c["length"]],
-                 "offset": [0, -half]},
+                {"type": "BoxCollider2D", "isTrigger": True, "size": [max(c["width"] * 2, 0.12), reach],
+                 "offset": [0, -reach / 2]},
                 {"type": "ShapeSprite", "order": 20, "shapes": [
                     {"type": "rect", "offset": [0, -half], "size": [c["width"], c["length"]], "color": c["color"],
                      "alpha": 0.55},
@@ -172,6 +178,8 @@ def main():
                 {"name": "FirePoint", "position": muzzle},
                 {"name": "ShotSound", "components": [{"type": "AudioSource", "clip": "gunshot", "volume": g["volume"]}]},
                 {"name": "ReloadSound", "components": [{"type": "AudioSource", "clip": "reload", "volume": 0.8}]}]})
+        if obj in SKINNED:  # the shop's skins, drawn over the gun (tests/trade/gen_trade_data.py)
+            rig_children[-1]["children"].append({"template": "trade/skins_" + obj, "name": "Skins"})
         write("pickup_" + obj, {
             "name": "pickup_" + obj, "layer": "Trigger",
             "components": [{"type": pclass},
@@ -186,7 +194,9 @@ def main():
     takes = []
     for i, (fc, obj, _pf, _pc, btag, sel, tag, ru) in enumerate(GUNS):
         takes.append({
-            "name": btag, "tag": btag, "components": [{"type": "Panel", "anchor": "center", "size": [360, 110]}],
+            "name": btag, "tag": btag, "components": [{"type": "Panel", "anchor": "center", "size": [360, 110]},
+                                                      {"type": "ButtonSetActive",
+                                                       "button": "WeaponHud/TakeButtons/%s/Take" % btag}],
             "children": [{"name": "Take", "active": False, "components": [
                 {"type": "Button", "anchor": "stretch", "color": [0.15, 0.17, 0.14, 0.85],
                  "onClick": []}],
