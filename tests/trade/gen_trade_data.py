@@ -108,11 +108,11 @@ GUN_OBJECT_OF_PANEL = {"mpf": "mpf", "aksu": "aksu", "an": "an", "mf": "mf", "lk
 def item_tile(root, obj, buy, price, title, x, y, save):
     """A shop tile: the buy button (obj) and price (obj+b) while for sale, «Куплено» (obj+bn) once owned."""
     click = [op(root, buy, "ShopBuy")]  # the menu adds its save (see the menu scene)
-    return image(obj + "Tile", [x, y], [340, 190], TILE, children=[
-        text("Title", [16, 12], [320, 70], title, 26, PAPER),
-        button(obj, [16, 118], [150, 56], "Купить", click, GREEN, 26),
-        text(obj + "b", [180, 126], [160, 44], price, 26, GOLD),
-        text(obj + "bn", [16, 126], [300, 44], "Куплено ✓", 28, GOLD, active=False),
+    return image(obj + "Tile", [x, y], [340, 170], TILE, children=[
+        text("Title", [16, 12], [320, 60], title, 26, PAPER),
+        button(obj, [16, 100], [150, 56], "Купить", click, GREEN, 26),
+        text(obj + "b", [180, 108], [160, 44], price, 26, GOLD),
+        text(obj + "bn", [16, 108], [300, 44], "Куплено ✓", 28, GOLD, active=False),
     ])
 
 
@@ -121,12 +121,12 @@ def shop_window():
     weapons = []
     for i, (obj, buy, price, gun, code, k, sel, title, a, b) in enumerate(SKINS):
         col, row = i % 4, i // 4
-        weapons.append(item_tile(root, obj, buy, price, title, 40 + col * 360, 10 + row * 206,
+        weapons.append(item_tile(root, obj, buy, price, title, 40 + col * 360, 10 + row * 180,
                                  "UpdateDataNew" if obj in NEW_KEYS else "UpdateDataShop"))
     factions = []
     for i, (obj, buy, price, title) in enumerate(FACTIONS):
         col, row = i % 4, i // 4
-        factions.append(item_tile(root, obj, buy, price, title, 40 + col * 360, 10 + row * 206, "UpdateDataShop"))
+        factions.append(item_tile(root, obj, buy, price, title, 40 + col * 360, 10 + row * 180, "UpdateDataShop"))
     factions.append(text("MercNote", [40, 440], [1400, 44],
                          "Наёмники открываются за артефакты: смотрите задания «Артефакты».", 28, DIM))
     donate = [
@@ -158,9 +158,9 @@ def shop_window():
         shop[field] = f"{root}/Panels/{field}"
     return panel(root, [0, 0], [1500, 900], [
         text("Wallet", [40, 110], [1400, 44], "", 30, GOLD, components_hint := None) if False else
-        text("WalletCaption", [40, 110], [1400, 44], "Покупки сохраняются в профиле сразу", 26, DIM),
-        panel("Tabs", [0, 160], [1500, 60], tab_buttons),
-        panel("Panels", [0, 240], [1500, 640], [
+        text("WalletCaption", [40, 100], [1400, 40], "Покупки сохраняются в профиле сразу", 26, DIM),
+        panel("Tabs", [0, 140], [1500, 60], tab_buttons),
+        panel("Panels", [0, 210], [1500, 560], [
             panel("weapons", [0, 0], [1500, 640], weapons),
             panel("armor", [0, 0], [1500, 640], factions, active=False),
             soon("cases", "Кейсы — в разделе кейсов"),
@@ -314,7 +314,7 @@ def artifacts():
         holder = f"Take{i + 1}"
         takes.append({"name": holder, "tag": tag, "layer": "UI",
                       "components": [{"type": "ButtonSetActive", "button": f"{root}/{holder}/Button"}],
-                      "children": [button("Button", [0, -250], [420, 80], f"Взять: {title}",
+                      "children": [button("Button", [0, -360], [420, 80], f"Взять: {title}",
                                           [op(root, opname, "ArtControl"), op(root, "Taken", "ArtQuest")],
                                           GREEN, 30, anchor="bottom", active=False)]})
     write(PROG, "artifact_controls", {
