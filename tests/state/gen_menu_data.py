@@ -366,3 +366,39 @@ dump("data/scenes/Menu.json", {
         {"name": MM, "components": [mm, dict(type="CanvasOn", canvas=C)]},
         canvas]})
 print("written")
+
+# --- the deeper laboratory level, reached by the passage at the laboratories' west end ----------
+# Its frame (floor, ceiling, walls, lamps, spawn points and the player's rig) is copied from the
+# laboratories as they stand when this script runs; what stands in it is its own.
+labs_doc = json.load(open("data/scenes/labs.json", encoding="utf-8"))
+keep = ("Floor", "Ceiling", "BackWall", "Lamp", "WallWest", "WallEast", "Pipes", "Spawns", "PlayerRig",
+        "Equipment", "PauseMenu", "ControlOptions")
+deep = []
+for o in labs_doc["objects"]:
+    name = o.get("name", "")
+    if not name.startswith(keep):
+        continue
+    o = json.loads(json.dumps(o))
+    if name.startswith("Floor"):
+        o["override"] = {"ShapeSprite.tint": "#7a8a7a"}
+    deep.append(o)
+deep += [
+    {"template": "sign", "name": "Sign", "position": [6, 0],
+     "override": {"LocationBanner.title": "Лаборатория X-16", "LocationBanner.label": "PlayerRig/HUD/Location"}},
+    {"template": "crate", "name": "Crate0", "position": [30, 0.5]},
+    {"template": "crate", "name": "Crate1", "position": [31.02, 0.5]},
+    {"template": "crate", "name": "Crate2", "position": [30.51, 1.5]},
+    {"template": "platform", "name": "Shelf0", "position": [60, 1.6]},
+    {"template": "platform", "name": "Shelf1", "position": [65, 3.3]},
+    {"template": "crate", "name": "Crate3", "position": [110, 0.5]},
+    {"template": "platform", "name": "Gantry0", "position": [125, 1.8]},
+    {"name": "Mutants", "comment": "The deeper level belongs to mutants.", "children": [
+        {"template": "mutants/zombie", "name": "Zombie0", "position": [40, 1.05]},
+        {"template": "mutants/zombie", "name": "Zombie1", "position": [85, 1.05]},
+        {"template": "mutants/bloodsucker", "name": "Bloodsucker0", "position": [120, 1.05]},
+        {"template": "mutants/boar", "name": "Boar0", "position": [145, 1.05]}]},
+]
+dump("data/scenes/labs2.json", {
+    "comment": "The deeper laboratory level (Лаборатория X-16), after the laboratories in the scene list; "
+               "written by tests/state/gen_menu_data.py.",
+    "objects": deep})
