@@ -147,6 +147,8 @@ def soldier(row, common, rig):
     }
     for i, name in enumerate(["gundrop", "gun1", "gun2", "gun3", "gun4"]):
         fields[name] = "weapons/" + row["drops"][i]
+    for i, name in enumerate(["sditem", "sditem1", "sditem2", "sditem3", "sditem4"]):
+        fields[name] = "items/" + row["itemDrops"][i]
     for i, name in enumerate(["attack", "attack1", "attack2", "attack3", "attack4"]):
         fields[name] = "Soldier/Sounds/Attack%d" % i
     for i, name in enumerate(["death", "death1", "death2", "death3", "death4"]):

@@ -10,7 +10,7 @@ namespace pustosh {
 namespace {
 
 TEST(SynthBank, EveryClipIsAudibleDeterministicAndAsLongAsItSays) {
-    ASSERT_EQ(synth::clipNames().size(), 7u);
+    ASSERT_EQ(synth::clipNames().size(), 18u);
     for (const std::string& name : synth::clipNames()) {
         SCOPED_TRACE(name);
         const auto pcm = synth::render(name);

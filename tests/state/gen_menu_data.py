@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the menu, privacy-terms and pause/passage data: data/scenes/terms.json, Menu.json,
+"""Writes the privacy-terms and pause/passage data: data/scenes/terms.json, labs2.json,
 data/templates/state/*.json and data/animations/loading_*.json, terms_close.json.
-Run from the repository root; the files it writes are checked in."""
-import json, os
+Run from the repository root; the files it writes are checked in.
+
+data/scenes/Menu.json is edited by hand now that other windows live in it: the script writes its
+first version only when run with --menu (which would drop whatever was added there since)."""
+import json, os, sys
 
 SEGMENTS = 10
 FILL = 1.5  # seconds a loading bar takes to fill
@@ -357,7 +360,8 @@ mm = dict(type="MainMenu", back=f"{C}/Loading/Back", icon=f"{C}/Loading/Icon", l
           shop=f"{C}/ShopWindow", inventory=f"{C}/InventoryWindow", options=f"{C}/OptionsWindow",
           quests=f"{C}/QuestsWindow", update=f"{C}/UpdateWindow", loadingsouth=f"{C}/LoadingSouth",
           loadinglabs=f"{C}/LoadingLabs")
-dump("data/scenes/Menu.json", {
+if "--menu" in sys.argv:
+  dump("data/scenes/Menu.json", {
     "comment": "The menu: profile, loadout (faction and gun), shop, quests, options and the start of play.",
     "objects": [
         {"name": "GameController", "tag": "GameController",

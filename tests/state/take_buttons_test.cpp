@@ -132,7 +132,10 @@ TEST_F(Panels, CloseOfAClosedPanelChangesNothing) {
 // The shipped panel: its CharList starts hidden, so the toggle opens and closes the panel; once
 // CharList is shown (inside an open inventory) the toggle can no longer show it.
 TEST_F(TakeButtons, ShippedEquipmentPanelTogglesFromItsButton) {
-    load(json::parse(R"({"objects": [{"template": "controls/equipment", "name": "Equipment"}]})"));
+    // The closer of the equipment panel lives in the backpack window, pointed at it by the scene.
+    load(json::parse(R"({"objects": [{"template": "controls/equipment", "name": "Equipment"},
+        {"template": "items/inventory_window", "name": "Backpack", "active": false,
+         "override": {"CharList:CharClose.item": "Equipment"}}]})"));
     GameObject* panel = scene().find("Equipment/Panel");
     Button* toggle = scene().find("Equipment/Toggle")->getComponent<Button>();
     ItemsCharOpen* open = scene().find("Equipment")->getComponent<ItemsCharOpen>();
@@ -152,7 +155,7 @@ TEST_F(TakeButtons, ShippedEquipmentPanelTogglesFromItsButton) {
     EXPECT_FALSE(open->ischaropened);
 
     click(toggle);
-    scene().find("Equipment/CharList")->setActive(true);  // the inventory opens and closes the panel
+    scene().find("Backpack")->setActive(true);  // the backpack opens and closes the panel
     scene().findWithTag("CharList")->getComponent<CharClose>()->Close();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(open->ischaropened);

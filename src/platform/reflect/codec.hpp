@@ -201,6 +201,31 @@ struct Codec<std::vector<E>> {
     }
 };
 
+// std::vector<bool> packs its bits, so it is read and written element by element.
+template <>
+struct Codec<std::vector<bool>> {
+    static std::string name() { return "list<bool>"; }
+    static json get(const std::vector<bool>& v) {
+        json a = json::array();
+        for (bool e : v) a.push_back(e);
+        return a;
+    }
+    static void set(std::vector<bool>& v, const json& j, RefContext& ctx) {
+        if (!j.is_array()) typeMismatch("a list", j);
+        std::vector<bool> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            bool e = false;
+            try {
+                Codec<bool>::set(e, j[i], ctx);
+            } catch (const DataError& err) {
+                throw DataError("item " + std::to_string(i) + ": " + err.what());
+            }
+            out[i] = e;
+        }
+        v = std::move(out);
+    }
+};
+
 // Walks the object and component references a value holds, always in the same order, calling
 // f(ref) for each Ref<U>. kAny is false for types that can hold none. A type whose codec resolves
 // object paths but that has no walk here is noticed by FieldInfo::prepare, which counts the
