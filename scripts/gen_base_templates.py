@@ -16,6 +16,8 @@ OWNERS = [  # field stem, name, flag colour, trim colour, smoke colour (r, g, b)
 ]
 ZONE = [28, 6]  # the base's zone, centred on the base sideways, from the ground up
 ROOT = "Base"
+# The base's windows and bars draw under the death screen (order -1 in the player rig's display).
+UNDER_DEATH_SCREEN = -2
 
 
 def ui(name, comps, children=None, active=True):
@@ -115,43 +117,45 @@ def base(owner):
          "children": [net_grid()]},
         {"name": "Strip", "layer": "Trigger", "active": False,
          "components": [zone_collider(),
-                        {"type": "Panel", "anchor": "top", "offset": [0, 540], "size": [640, 44]},
+                        {"type": "Panel", "anchor": "top", "offset": [0, 540], "size": [560, 44],
+                         "order": UNDER_DEATH_SCREEN},
                         {"type": "Animator", "controller": "base_strip"},
                         {"type": "Poloska", "animpoloska": p + "Strip/Running", "CaptBar": p + "Strip/Bar",
                          "zaxvat": p + "Strip", "flagfriendly": p + "Strip/Friendly",
                          "flagenemy": p + "Strip/Enemy"}],
          "children": [
-             ui("Back", [{"type": "Image", "anchor": "center", "offset": [0, 0], "size": [520, 16],
+             ui("Back", [{"type": "Image", "anchor": "center", "offset": [0, 0], "size": [440, 16],
                           "color": "#20201ccc"}]),
-             ui("Bar", [{"type": "Image", "anchor": "center", "offset": [0, 0], "size": [520, 16],
+             ui("Bar", [{"type": "Image", "anchor": "center", "offset": [0, 0], "size": [440, 16],
                          "color": "#8fdc46", "fillMethod": "horizontal", "fillAmount": 0}]),
              ui("Enemy", [{"type": "Image", "anchor": "left", "offset": [0, 0], "size": [44, 44],
                            "color": "#e05050"}], [text("Mark", "center", [0, 0], [44, 44], "⚑", 30)]),
              ui("Friendly", [{"type": "Image", "anchor": "right", "offset": [0, 0], "size": [44, 44],
                               "color": "#8fdc46"}], [text("Mark", "center", [0, 0], [44, 44], "⚑", 30)],
                 active=False),
-             ui("Running", [{"type": "Text", "anchor": "top", "offset": [0, 46], "size": [520, 36],
+             ui("Running", [{"type": "Text", "anchor": "top", "offset": [0, 46], "size": [440, 36],
                              "text": "Идёт захват…", "fontSize": 26, "color": "#f0ead6", "align": "center"}],
                 active=False),
          ]},
-        ui("Window", [{"type": "Image", "anchor": "top", "offset": [0, 240], "size": [640, 230],
-                       "color": "#1c1c18e6", "raycastTarget": True}], [
-            text("Title", "top", [0, 14], [620, 48], "База", 38),
-            text("Hint", "top", [0, 62], [620, 36], "Встаньте в зону базы и нажмите «Захватить»", 24,
+        ui("Window", [{"type": "Image", "anchor": "top", "offset": [0, 240], "size": [560, 230],
+                       "color": "#1c1c18e6", "raycastTarget": True, "order": UNDER_DEATH_SCREEN}], [
+            text("Title", "top", [0, 14], [540, 48], "База", 36),
+            text("Hint", "top", [0, 62], [540, 36], "Встаньте в зону базы и нажмите «Захватить»", 21,
                  "#b8b0a0"),
-            button("Capture", [20, 110], [290, 100], "Захватить", "#6b2a22ee", {"object": ROOT, "component": "Bases",
+            button("Capture", [20, 110], [250, 100], "Захватить", "#6b2a22ee", {"object": ROOT, "component": "Bases",
                                                                                  "op": "CaptureBegin"}),
-            button("Info", [330, 110], [290, 46], "О базе", "#3a3a32ee"),
-            button("Spawn", [330, 164], [290, 46], "Возрождаться здесь", "#2a4a2aee", active=False, font=25),
+            button("Info", [290, 110], [250, 46], "О базе", "#3a3a32ee"),
+            button("Spawn", [290, 164], [250, 46], "Возрождаться здесь", "#2a4a2aee", active=False, font=22),
         ], active=False),
-        ui("CaptureBar", [{"type": "Panel", "anchor": "top", "offset": [0, 482], "size": [640, 48]}], [
+        ui("CaptureBar", [{"type": "Panel", "anchor": "top", "offset": [0, 482], "size": [560, 48],
+                           "order": UNDER_DEATH_SCREEN}], [
             ui("Back", [{"type": "Image", "anchor": "stretch", "color": "#20201ccc"}]),
             ui("Fill", [{"type": "Image", "anchor": "stretch", "color": "#e0b400", "fillMethod": "horizontal",
                          "fillAmount": 0}]),
-            text("Caption", "center", [0, 0], [640, 48], "Захват базы", 28, "#101010"),
+            text("Caption", "center", [0, 0], [560, 48], "Захват базы", 28, "#101010"),
         ], active=False),
         ui("AlreadyOwner", [{"type": "Image", "anchor": "top", "offset": [0, 482], "size": [820, 56],
-                             "color": "#1c1c18e6"}],
+                             "color": "#1c1c18e6", "order": UNDER_DEATH_SCREEN}],
            [text("Caption", "center", [0, 0], [820, 56], "База уже принадлежит вашей группировке", 30,
                  "#8fdc46")], active=False),
     ]

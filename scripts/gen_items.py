@@ -85,7 +85,7 @@ ITEMS = [
      [("r", -0.18, 0.18, 0.08, 0.34, "#f0c840"), ("r", -0.06, 0.22, 0.08, 0.4, "#e8c038"), ("r", 0.06, 0.2, 0.08, 0.36, "#f0c840"),
       ("r", 0.18, 0.17, 0.08, 0.3, "#e8c038"), ("r", 0, -0.16, 0.56, 0.48, "#c02a22"), ("r", 0, -0.16, 0.2, 0.2, "#f0c840")]),
     ("kalbas", "Kalbas", "Колбаса", "Хорошо утоляет голод.",
-     [("r", 0, 0, 0.6, 0.3, "#8a3a2a"), ("c", -0.3, 0, 0.3, 0.3, "#8a3a2a"), ("c", 0.3, 0, 0.3, 0.3, "#7a3224"),
+     [("r", 0, 0, 0.6, 0.3, "#b0563e"), ("c", -0.3, 0, 0.3, 0.3, "#b0563e"), ("c", 0.3, 0, 0.3, 0.3, "#9a4a34"),
       ("c", 0.3, 0, 0.16, 0.16, "#d88a7a"), ("r", -0.46, 0.05, 0.06, 0.14, "#e0d8c0")]),
     ("kanserva", "Konserva", "Тушёнка", "Сытная консерва: утоляет голод и немного жажду.", can("#9a9a90", "#b0302a")),
     ("bobi", "Bobi", "Фасоль", "Консервированная фасоль: еда и немного воды.", can("#9a9a90", "#2a6ab0")),
@@ -164,7 +164,10 @@ def pickup(key, tag, shapes):
     return {"name": "pickup_" + key, "layer": "Trigger",
             "comment": "Lying in the world: walking into it puts it into the first free backpack slot; gone after 60 seconds.",
             "components": [{"type": "Pickup", "slotButton": "items/slot_" + key},
-                           {"type": "BoxCollider2D", "isTrigger": True, "size": [1.2, 1.3], "offset": [0, 0.5]}],
+                           # Reaches 2.3 below the origin too: a dropped item hangs where it was made
+                           # while its drawing settles on the ground (ItemSettle).
+                           {"type": "BoxCollider2D", "isTrigger": True, "size": [1.2, 3.5], "offset": [0, -0.6]},
+                           {"type": "ItemSettle"}],
             "children": [
                 {"name": "Glow", "components": [{"type": "ShapeSprite", "order": 3, "shapes": [
                     {"type": "capsule", "offset": [0, 0.06], "size": [1.1, 0.22], "color": "#f4f0c0", "alpha": 0.3}]}]},
@@ -272,8 +275,8 @@ def drop_point():
         if tag != "Artefact":
             comp[key] = "items/pickup_" + key
     return {"name": "ItemSpawnPoint", "tag": "ItemSpawnPoint",
-            "comment": "The drop point of the item cards: in front of the player's hands, where a dropped item lands.",
-            "components": [comp], "children": [{"name": "Point", "position": [2, 1]}]}
+            "comment": "The drop point of the item cards: on the ground in front of the player, where a dropped item lands.",
+            "components": [comp], "children": [{"name": "Point", "position": [2.2, -0.9]}]}
 
 
 def main():

@@ -25,4 +25,11 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$JOBS"
 
+echo "== loaders fuzzed with damaged copies of the shipped data, under the sanitizers (bounded)"
+FUZZ_SECONDS=${PUSTOSH_FUZZ_SECONDS:-20}
+./build/asan/fuzz/replay_scene --mutate "$FUZZ_SECONDS" data/scenes data/templates
+./build/asan/fuzz/replay_anim --mutate "$FUZZ_SECONDS" data/animations
+./build/asan/fuzz/replay_bindings --mutate "$FUZZ_SECONDS" data/input.json
+./build/asan/fuzz/replay_scenario --mutate "$FUZZ_SECONDS" docs/examples
+
 echo "all tests passed"

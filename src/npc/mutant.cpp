@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "npc/own_kills.hpp"
 #include "npc/markers.hpp"
 #include "npc/nearest.hpp"
 #include "npc/sides.hpp"
@@ -19,6 +20,7 @@
 #include "progression/booster.hpp"
 #include "progression/kill_dispatch.hpp"
 #include "state/player_dispatch.hpp"
+#include "weapons/projectile.hpp"
 
 namespace pustosh {
 
@@ -247,8 +249,10 @@ void MutantBody::AttackSound() {
 void MutantBody::Mertv() {
     invoke("DeleteBody", kBodyRemovalDelay);
     if (player.get() && playerDistance() < kCreditDistance) {
-        PlayerDispatch::exp += Booster::expbooster ? kind_->boostedExp : kind_->exp;
+        const int gained = Booster::expbooster ? kind_->boostedExp : kind_->exp;
+        PlayerDispatch::exp += gained;
         *kind_->killCounter += 1;
+        OwnKills::credit(lastHitByPlayer_, gained, 0);
     }
 }
 
@@ -261,7 +265,10 @@ void MutantBody::DeleteBody() {
 
 void MutantBody::onTriggerEnter(Collider& other) {
     const int tag = other.gameObject().tagId();
-    health -= mutantCalibreDamage(tag, kind_->damageColumn);
+    if (const int damage = mutantCalibreDamage(tag, kind_->damageColumn)) {
+        health -= damage;
+        lastHitByPlayer_ = firedByPlayer(other.gameObject());
+    }
     if (kind_->puzirKills && tag == NpcTags::get().puzir) health = 0;
 }
 

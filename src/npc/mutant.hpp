@@ -95,6 +95,7 @@ public:
 
 private:
     const MutantKind* kind_;
+    bool lastHitByPlayer_ = false;  // the last calibre hit came from the player's gun
     Ref<Player> player_;
     Ref<IsDead> isDead_;
     SteadyRotation facing_;  // an angry mutant is turned toward the player every frame

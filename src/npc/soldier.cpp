@@ -5,6 +5,7 @@
 #include <string>
 
 #include "npc/enemy_ak.hpp"
+#include "npc/own_kills.hpp"
 #include "npc/markers.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/app/engine.hpp"
@@ -383,7 +384,10 @@ void Soldier::GoBack() {
 void Soldier::onTriggerEnter(Collider& other) {
     if (firedBy(other.gameObject(), gameObject())) return;  // its own rounds never hurt it
     const int tag = other.gameObject().tagId();
-    health -= calibreDamage(tag);
+    if (const int damage = calibreDamage(tag)) {
+        health -= damage;
+        lastHitByPlayer_ = firedByPlayer(other.gameObject());
+    }
     const NpcTags& tags = NpcTags::get();
     if (tag == tags.position) onposition = true;
     if (tag == tags.puzir) health = 0;
@@ -425,8 +429,10 @@ void Soldier::Mertv() {
         if (auto* reg = r->getComponent<NPCRegulator>()) reg->*kind_->liveCount -= 1;
     // 8. Credit to a player standing near who is not a member.
     if (player.get() && playerDistance() < kCreditDistance && !isMemberOfPlayer()) {
-        PlayerDispatch::exp += Booster::expbooster ? kind_->boostedExp : kind_->exp;
+        const int gained = Booster::expbooster ? kind_->boostedExp : kind_->exp;
+        PlayerDispatch::exp += gained;
         KillDispatch::enemies += 1;
+        OwnKills::credit(lastHitByPlayer_, gained, 1);
     }
 }
 

@@ -114,6 +114,7 @@ class Soldier : public Component {
 
   private:
     const SoldierKind* kind_;
+    bool lastHitByPlayer_ = false;  // the last calibre hit came from the player's gun
     Ref<Player> player_;
     Ref<joinfactions> join_;
     Ref<Fractions> relations_;

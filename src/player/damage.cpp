@@ -32,15 +32,24 @@ void Player::onTriggerEnter(Collider& other) {
     const std::string& tag = other.tag();
     if (tag == "SafeZone") insafezone = true;
     // The player's own rounds never hurt the player.
-    const bool own = firedBy(other.gameObject(), gameObject());
-    if (const auto area = damageArea(mainworld, laboratories); area && !insafezone && !own) {
-        const ArmorChanger* suit = armor.get();
-        const SuitGroup group = suit ? suit->group() : SuitGroup::None;
-        if (const auto loss = projectileDamage(*area, group, tag)) Healthfill -= *loss;
-    }
+    if (!firedBy(other.gameObject(), gameObject())) takeRound(other.gameObject());
     if (tag == "Paramedic") iscanmedicon = true;
     // The bubble kills anywhere, safe zone or not.
     if (tag == "Puzir") Healthfill = 0.0f;
+}
+
+void Player::takeRound(GameObject& round) {
+    // One projectile hurts once, whether it touched the body, the hit area or both.
+    const bool projectile = round.getComponent<Projectile>() != nullptr;
+    if (projectile && lastRound_.get() == &round) return;
+    const auto area = damageArea(mainworld, laboratories);
+    if (!area || insafezone) return;
+    const ArmorChanger* suit = armor.get();
+    const SuitGroup group = suit ? suit->group() : SuitGroup::None;
+    if (const auto loss = projectileDamage(*area, group, round.tag())) {
+        Healthfill -= *loss;
+        if (projectile) lastRound_ = Ref<GameObject>(&round);
+    }
 }
 
 void Player::onTriggerStay(Collider& other) {

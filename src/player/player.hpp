@@ -113,12 +113,16 @@ public:
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+    // The projectile damage of a round that reached the player (by calibre, suit and area; none in
+    // a safe zone), taken once per round.
+    void takeRound(GameObject& round);
 
 private:
     LateBound weaponChange_;  // "WeaponChange" on this object
     LateBound shotRegulator_;  // "ShotRegulator" on uishot
     LateBound chestInventory_;  // "Inventory" on chest
     LateBound hudInventory_;    // "Inventory" on uichest
+    Ref<GameObject> lastRound_;  // the last round that hurt the player
     int shownMoney_ = 0;
     bool moneyShown_ = false;
 

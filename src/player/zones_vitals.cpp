@@ -97,7 +97,7 @@ PUSTOSH_REGISTER {
         .field("thirstfill", &HungerThirst::thirstfill);
     for (const auto& [name, barField, fillField, drain] :
          {std::tuple{"Radiation", "RadBar", "Radfill", kRadDrain}, std::tuple{"BioHazard", "BioBar", "Biofill", kBioDrain}})
-        reflect::type<HazardRecord>(name, "player", [drain] { return std::make_unique<HazardRecord>(drain); })
+        reflect::type<HazardRecord>(name, "player", [d = drain] { return std::make_unique<HazardRecord>(d); })
             .field(barField, &HazardRecord::bar)
             .field(fillField, &HazardRecord::fill);
 }

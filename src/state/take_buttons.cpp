@@ -19,6 +19,16 @@ void ButtonSetActive::ActiveOff() {
     show(button, false);
 }
 
+void ButtonSetActive::hold() {
+    ++holders_;
+    ActiveOn();
+}
+
+void ButtonSetActive::release() {
+    if (holders_ > 0) --holders_;
+    if (holders_ == 0) ActiveOff();
+}
+
 void ItemsCharOpen::awake() {
     ischaropened = false;
     show(itemchar, false);

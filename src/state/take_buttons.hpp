@@ -13,6 +13,16 @@ class ButtonSetActive : public Component {
 
     void ActiveOn();
     void ActiveOff();
+
+    // Pickups hold the button while the player stands in them: it is shown from the first hold
+    // and hidden when the last one lets go (a pickup left, taken or gone), so a button is shown
+    // exactly while the player is inside a pickup that still exists.
+    void hold();
+    void release();
+    int holders() const { return holders_; }
+
+  private:
+    int holders_ = 0;
 };
 
 class ItemsCharOpen : public Component {

@@ -12,23 +12,37 @@ void WorldPickup::update(float) {
     if (alreadyTaken()) DesGO();
 }
 
-void WorldPickup::takeButton(Collider& other, bool on) {
-    if (!other.compareTag("Player")) return;
+void WorldPickup::takeButton(bool on) {
     GameObject* holder = scene().findWithTag(buttonTag());
     if (!holder) return;
     if (auto* b = holder->getComponent<ButtonSetActive>()) {
         if (on)
-            b->ActiveOn();
+            b->hold();
         else
-            b->ActiveOff();
+            b->release();
         return;
     }
     // A holder without the take-button component shows and hides its own children.
     for (GameObject* c : holder->children()) c->setActive(on);
 }
 
-void WorldPickup::onTriggerEnter(Collider& other) { takeButton(other, true); }
-void WorldPickup::onTriggerExit(Collider& other) { takeButton(other, false); }
+void WorldPickup::leave() {
+    if (!playerInside_) return;
+    playerInside_ = false;
+    takeButton(false);
+}
+
+void WorldPickup::onTriggerEnter(Collider& other) {
+    if (!other.compareTag("Player") || playerInside_) return;
+    playerInside_ = true;
+    takeButton(true);
+}
+
+void WorldPickup::onTriggerExit(Collider& other) {
+    if (other.compareTag("Player")) leave();
+}
+
+void WorldPickup::onDisable() { leave(); }
 
 void WorldPickup::DesGO() { scene().destroy(&gameObject()); }
 

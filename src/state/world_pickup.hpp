@@ -17,6 +17,10 @@ public:
     // The player entering / leaving the trigger area shows / hides the take button.
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+    // A pickup that goes (taken, expired, removed, switched off) while the player stands in it
+    // hides its take button too: a button is shown exactly while the player is inside a pickup
+    // that still exists. Another pickup with the same button still holding the player keeps it.
+    void onDisable() override;
     void DesGO();
 
 protected:
@@ -26,7 +30,9 @@ protected:
     virtual const char* buttonTag() const = 0;
 
 private:
-    void takeButton(Collider& other, bool on);
+    void takeButton(bool on);
+    void leave();
+    bool playerInside_ = false;
 };
 
 }  // namespace pustosh

@@ -51,6 +51,12 @@ void markShooter(GameObject* projectile, GameObject& gun) {
     if (auto* p = projectile->getComponent<Projectile>()) p->shooter = Ref<GameObject>(shooterOf(gun));
 }
 
+bool firedByPlayer(const GameObject& projectile) {
+    const auto* p = projectile.getComponent<Projectile>();
+    const GameObject* own = p ? p->shooter.get() : nullptr;
+    return own && own->tag() == "Player";
+}
+
 bool firedBy(const GameObject& projectile, const GameObject& touched) {
     const auto* p = projectile.getComponent<Projectile>();
     const GameObject* own = p ? p->shooter.get() : nullptr;

@@ -38,6 +38,8 @@ void markShooter(GameObject* projectile, GameObject& gun);
 // Whether `touched` is the projectile's own shooter or a part of it: the contact is then ignored by
 // the projectile and by the receiver alike. False for anything that is not a projectile.
 bool firedBy(const GameObject& projectile, const GameObject& touched);
+// Whether `projectile` is a projectile that the player fired.
+bool firedByPlayer(const GameObject& projectile);
 
 class Bullet : public Projectile {
 public:

@@ -316,3 +316,61 @@ TEST(ItemTable, EveryItemHasItsThreeFormsAndTheSpawnerItsThirtyOneTemplates) {
 
 }  // namespace
 }  // namespace pustosh::test
+
+namespace pustosh::test {
+namespace {
+
+// Every faction soldier drops item world forms (the five sditem templates), each of which a
+// player walking in takes into the backpack.
+TEST_F(Backpack, EverySoldierDropsItemsThePlayerCanTake) {
+    for (const char* faction : {"cs", "bandit", "freedom", "duty", "military", "merc"}) {
+        SCOPED_TRACE(faction);
+        GameObject* s = scene().instantiate(*engine->data().templ(std::string("npc/soldier_") + faction),
+                                            {300, 1, 0}, glm::quat(1, 0, 0, 0));
+        Component* soldier = nullptr;
+        for (const auto& c : s->components())
+            if (c->type() && c->type()->field("sditem")) soldier = c.get();
+        ASSERT_NE(soldier, nullptr);
+        for (const char* field : {"sditem", "sditem1", "sditem2", "sditem3", "sditem4"}) {
+            const json name = reflect::getField(*soldier, field);
+            ASSERT_TRUE(name.is_string()) << field;
+            GameObject* item =
+                lay(name.get<std::string>().substr(std::string("items/pickup_").size()), feet());
+            ASSERT_NE(item->getComponent<Pickup>(), nullptr) << field;
+        }
+        scene().destroy(s);
+        frames(1);
+        for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(inv->isFull[i]) << "slot " << i;
+        for (size_t i = 0; i < 5; ++i) scene().destroy(slot(static_cast<int>(i))->children().front());
+        inv->isFull.assign(inv->isFull.size(), false);
+        frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace pustosh::test
+
+namespace pustosh::test {
+namespace {
+
+// A world item made above the ground keeps its place while its drawing comes down onto the
+// ground; one made on the ground (or with no ground below) is drawn where it is.
+TEST_F(Backpack, AWorldItemsDrawingSettlesOnTheGroundBelowIt) {
+    struct Case {
+        float madeAt;
+        float lookAt;
+    };
+    const Case cases[] = {{2.0f, 0.42f}, {0.0f, 0.42f}, {0.7f, 0.42f}, {-8.0f, -7.58f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.madeAt);
+        GameObject* item = lay("water", {15, c.madeAt, 0});
+        frames(1);
+        EXPECT_FLOAT_EQ(item->transform().position().y, c.madeAt);
+        EXPECT_NEAR(item->findChild("Look")->transform().position().y, c.lookAt, 1e-4);
+        scene().destroy(item);
+        frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace pustosh::test

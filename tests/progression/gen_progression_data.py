@@ -72,14 +72,18 @@ def bind(path, op, component=None):
     return [b]
 
 
-def entry(root, name, x, y, title, goal, reward, claim_op, book):
-    """One quest entry: a tile with its texts, the claim control and the two marks."""
-    path = f"{root}/{name}"
+def entry(root, name, x, y, title, goal, reward, claim_op, book, claims):
+    """One quest entry: a tile with its texts, the claim control and the two marks. Without
+    claims (the game display, where no profile writer is at hand) the claim control is a note
+    that the reward is taken in the menu."""
+    claim = (button(name, [20, 142], [200, 56], "Забрать", bind(book, claim_op), GREEN, 28, active=False)
+             if claims else text(name, [20, 150], [400, 40], "Выполнено: награда в меню", 26, "#8fdc46",
+                                 active=False))
     return image(name + "Entry", [x, y], [440, 214], TILE, children=[
         text("Title", [20, 12], [400, 40], title, 32, PAPER),
         text("Goal", [20, 58], [400, 34], goal, 26, DIM),
         text("Reward", [20, 96], [400, 34], reward, 26, GOLD),
-        button(name, [20, 142], [200, 56], "Забрать", bind(book, claim_op), GREEN, 28, active=False),
+        claim,
         text(name + "notcompleted", [20, 150], [400, 40], "Не выполнено", 28, DIM),
         text(name + "claimed", [20, 150], [400, 40], "Получено ✓", 28, GOLD, active=False),
     ])
@@ -113,7 +117,7 @@ ART_QUESTS = [
 WITH_ARTS = False  # the artifact book's components
 
 
-def quest_book():
+def quest_book(claims=True):
     root = "QuestBook"
     quests = f"{root}/Quests"
     kill_labels = [("Кабаны:", "Boars"), ("Зомби:", "Zombies"), ("Враги:", "Enemies"), ("Кровососы:", "Bloodsuckers")]
@@ -125,7 +129,7 @@ def quest_book():
     entries = []
     for i, (name, title, goal, reward, op) in enumerate(KILL_QUESTS):
         col, row = divmod(i, 3)
-        entries.append(entry(quests, name, 40 + col * 480, 60 + row * 232, title, goal, reward, op, quests))
+        entries.append(entry(quests, name, 40 + col * 480, 60 + row * 232, title, goal, reward, op, quests, claims))
     kill_panel = panel("Quests", [0, 110], [1500, 770], [
         panel("Counters", [0, 0], [1500, 44], counters, components=[{
             "type": "KillDispatch",
@@ -144,7 +148,7 @@ def quest_book():
         col, row = divmod(i, 3)
         name = f"art{kind}"
         art_entries.append(entry(arts, name, 40 + col * 480, 60 + row * 232, title, "Найти артефакт", reward, op,
-                                 arts))
+                                 arts, claims))
         counts.append(text(f"Count{kind}Caption", [40 + i * 160, 0], [100, 44], f"№{kind}:", 28, DIM))
         counts.append(text(f"Count{kind}", [40 + i * 160 + 70, 0], [80, 44], "0", 28, PAPER))
     if not WITH_ARTS:
@@ -237,6 +241,7 @@ def write(name, obj):
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("quest_book", quest_book())
+    write("quest_progress", quest_book(claims=False))
     write("level_window", level_window())
 
 

@@ -368,7 +368,15 @@ if "--menu" in sys.argv:
          "components": [dict(type="PlayerDispatch"),
                         dict(type="Account", uid=f"{C}/MainWindow/Profile/Uid", updategame=f"{C}/UpdateWindow")]},
         {"name": MM, "components": [mm, dict(type="CanvasOn", canvas=C)]},
-        canvas]})
+        canvas,
+        # Sign-in, registration and the choice between them (tests/account/gen_sign_in_data.py).
+        {"template": "account/sign_in", "name": "CloudSignIn",
+         "override": {"CloudAuthorization._account": "GameController", "CloudAuthorization.pd": "GameController",
+                      "CloudAuthorization.loadingwindow": f"{C}/MainWindow/Profile/FirstLoad",
+                      "CloudAuthorization.shopdispatcher": f"{C}/MainWindow/ShopButton",
+                      "CloudAuthorization.leveldispatcher": f"{C}/MainWindow/Profile",
+                      "CloudRegistration._account": "GameController",
+                      "CloudRegistration.menu": f"{C}/MainWindow/Profile"}}]})
 print("written")
 
 # --- the deeper laboratory level, reached by the passage at the laboratories' west end ----------

@@ -128,13 +128,17 @@ def main():
     cal = src["calibres"]
     for tag, c in cal.items():
         half = c["length"] / 2
+        # The trigger box trails the tip by at least one frame's flight (at 50 frames a second),
+        # so that a round sweeps every point of its path: nothing slips between two frames, and a
+        # round made inside a body still touches it after its first move.
+        reach = round(max(c["length"], c["speed"] * 0.02), 3)
         write(c["template"], {
             "name": c["template"], "tag": tag, "layer": "Projectile",
             "components": [
                 {"type": "Bullet", "speed": c["speed"], "lifetime": c["lifetime"]},
                 {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0},
-                {"type": "BoxCollider2D", "isTrigger": True, "size": [max(c["width"] * 2, 0.12), c["length"]],
-                 "offset": [0, -half]},
+                {"type": "BoxCollider2D", "isTrigger": True, "size": [max(c["width"] * 2, 0.12), reach],
+                 "offset": [0, -reach / 2]},
                 {"type": "ShapeSprite", "order": 20, "shapes": [
                     {"type": "rect", "offset": [0, -half], "size": [c["width"], c["length"]], "color": c["color"],
                      "alpha": 0.55},
@@ -186,7 +190,9 @@ def main():
     takes = []
     for i, (fc, obj, _pf, _pc, btag, sel, tag, ru) in enumerate(GUNS):
         takes.append({
-            "name": btag, "tag": btag, "components": [{"type": "Panel", "anchor": "center", "size": [360, 110]}],
+            "name": btag, "tag": btag, "components": [{"type": "Panel", "anchor": "center", "size": [360, 110]},
+                                                      {"type": "ButtonSetActive",
+                                                       "button": "WeaponHud/TakeButtons/%s/Take" % btag}],
             "children": [{"name": "Take", "active": False, "components": [
                 {"type": "Button", "anchor": "stretch", "color": [0.15, 0.17, 0.14, 0.85],
                  "onClick": []}],

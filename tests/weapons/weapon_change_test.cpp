@@ -1,7 +1,9 @@
 // The weapon selector on a rig of the twenty guns: the loadout for every gun code, dropping the
 // carried gun at death, pickups of the carried gun vanishing, the fire rate of the held fire
-// button, and the reserve shared by guns of one calibre.
+// button, the reserve shared by guns of one calibre, a reload ending on a dry reserve, and the
+// player's starting reserves.
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -221,6 +223,76 @@ TEST_F(WeaponChangeTest, GunsOfOneCalibreShareTheReserve) {
     EXPECT_EQ(an.currentAmmo, 30);
     EXPECT_EQ(ammo->akammo, 67);
     EXPECT_EQ(ak.currentAmmo, 30) << "the AK's magazine stays as it was";
+}
+
+TEST_F(WeaponChangeTest, AReloadThatEndsLeavesTheGunAbleToFireWhatItHolds) {
+    // A reload begun, then before it ends the shared reserve is drawn dry (another gun of the
+    // calibre reloading from it), or the magazine is filled some other way: nothing is left to
+    // top up, and still the gun fires the rounds it holds. Two reloads run on one dry reserve.
+    struct Case {
+        const char* what;
+        int reserveMidway;  // the reserve written halfway through (-1: unchanged)
+        int magazineMidway; // the magazine written halfway through (-1: unchanged)
+        int expectMagazine;
+    };
+    const Case cases[] = {
+        {"reserve drawn dry", 0, -1, 10},
+        {"magazine filled", -1, 30, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeRig();
+        PlayerDispatch::gun = 4;  // AK
+        wc->RestoreLoadout();
+        frames(1);
+        Firearm& ak = gun(gunIndex("AK"));
+        Firearm& an = gun(gunIndex("AN"));
+        ak.currentAmmo = 10;
+        an.currentAmmo = 20;
+        ammo->akammo = 15;
+        ReloadRegulator* reload = scene().find("Hud/Reload")->getComponent<ReloadRegulator>();
+        reload->ReloadB();
+        reload->ReloadB();  // pressed twice: two completions pending
+        seconds(0.5f);
+        EXPECT_FALSE(ak.canshot) << "reloading";
+        if (c.reserveMidway >= 0) ammo->akammo = c.reserveMidway;
+        if (c.magazineMidway >= 0) ak.currentAmmo = c.magazineMidway;
+        seconds(1.0f);
+        EXPECT_EQ(ak.currentAmmo, c.expectMagazine);
+        EXPECT_TRUE(ak.canshot) << "the reload ended";
+        ak.timeBtwShots = 0.0f;
+        ak.Shot();
+        EXPECT_EQ(ak.currentAmmo, c.expectMagazine - 1) << "and the gun fires";
+        // The other gun of the calibre, reloading on the dry reserve, is not locked either.
+        ammo->akammo = 0;
+        reflect::callOperation(*wc, "AN");
+        frames(1);
+        an.canshot = false;  // as a reload begun before the reserve ran dry leaves it
+        an.Reloadtime();
+        EXPECT_TRUE(an.canshot);
+        EXPECT_EQ(an.currentAmmo, 20);
+    }
+}
+
+TEST(PlayerReserves, ThePlayersReservesAreTheDatas) {
+    std::ifstream weapons((defaultDataDir() / "weapons.json").string());
+    std::ifstream rig((defaultDataDir() / "templates" / "player_rig.json").string());
+    ASSERT_TRUE(weapons.good() && rig.good());
+    const json data = json::parse(weapons);
+    const json playerRig = json::parse(rig);
+    const json* player = nullptr;
+    for (const json& c : playerRig["children"])
+        if (c.value("name", "") == "Player") player = &c;
+    ASSERT_NE(player, nullptr);
+    const json* ammo = nullptr;
+    for (const json& comp : (*player)["components"])
+        if (comp.value("type", "") == "AmmoCount") ammo = &comp;
+    ASSERT_NE(ammo, nullptr);
+    for (const AmmoReserve& r : kAmmoReserves) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(data["reserves"].contains(r.name));
+        EXPECT_EQ(ammo->value(r.name, 0), data["reserves"][r.name].get<int>());
+    }
 }
 
 }  // namespace

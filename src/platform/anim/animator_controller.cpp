@@ -5,8 +5,9 @@
 #include <map>
 
 #include "platform/reflect/codec.hpp"
-#include "platform/reflect/type_builder.hpp"
+#include "platform/reflect/json_read.hpp"
 #include "platform/reflect/registry.hpp"
+#include "platform/reflect/type_builder.hpp"
 #include "platform/scene/loader.hpp"
 
 namespace pustosh {
@@ -31,8 +32,8 @@ std::string propertyList() {
 }
 
 void checkKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& at) {
-    for (auto& [key, value] : j.items()) {
-        (void)value;
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         if (key == "comment") continue;
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
             std::string list;
@@ -43,25 +44,29 @@ void checkKeys(const json& j, std::initializer_list<const char*> allowed, const 
 }
 
 float number(const json& j, const std::string& at) {
-    if (!j.is_number()) throw DataError(at + ": expected a number, got " + j.dump());
-    return j.get<float>();
+    try {
+        return reflect::toFloat(j);
+    } catch (const DataError& e) {
+        throw DataError(at + ": " + e.what());
+    }
 }
 
 bool boolean(const json& j, const std::string& at) {
-    if (!j.is_boolean()) throw DataError(at + ": expected true or false, got " + j.dump());
+    if (!j.is_boolean()) throw DataError(at + ": expected true or false, got " + reflect::excerpt(j));
     return j.get<bool>();
 }
 
 const std::string& text(const json& j, const std::string& at) {
-    if (!j.is_string()) throw DataError(at + ": expected a name, got " + j.dump());
+    if (!j.is_string()) throw DataError(at + ": expected a name, got " + reflect::excerpt(j));
     return j.get_ref<const std::string&>();
 }
 
 glm::vec4 keyValue(const AnimPropertyInfo& p, const json& v, const std::string& at) {
     if (p.property == AnimProperty::Active) {
         if (v.is_boolean()) return glm::vec4(v.get<bool>() ? 1.0f : 0.0f);
-        if (v.is_number() && (v.get<double>() == 0.0 || v.get<double>() == 1.0)) return glm::vec4(v.get<float>());
-        throw DataError(at + ": an \"active\" key is true or false, got " + v.dump());
+        if (v.is_number() && (v.get<double>() == 0.0 || v.get<double>() == 1.0))
+            return glm::vec4(v.get<float>());
+        throw DataError(at + ": an \"active\" key is true or false, got " + reflect::excerpt(v));
     }
     if (p.property == AnimProperty::Color) {
         try {
@@ -75,7 +80,7 @@ glm::vec4 keyValue(const AnimPropertyInfo& p, const json& v, const std::string& 
 }
 
 class Parser {
-public:
+  public:
     Parser(AnimatorController& c, std::string file) : c_(c), file_(std::move(file)) {}
 
     void run(const json& doc) {
@@ -87,19 +92,21 @@ public:
         // Names first, so transitions and messages can name any state.
         for (auto& [name, value] : doc["states"].items()) {
             (void)value;
-            if (name == "any") throw DataError(file_ + ": state 'any': the name is reserved for any-state transitions");
+            if (name == "any")
+                throw DataError(file_ + ": state 'any': the name is reserved for any-state transitions");
             c_.states.push_back({});
             c_.states.back().name = name;
         }
         for (auto& st : c_.states) state(st, doc["states"][st.name]);
-        if (!doc.contains("entry")) throw DataError(file_ + ": key 'entry': missing (the state the controller starts in)");
+        if (!doc.contains("entry"))
+            throw DataError(file_ + ": key 'entry': missing (the state the controller starts in)");
         const std::string& entry = text(doc["entry"], file_ + ": key 'entry'");
         c_.entry = c_.findState(entry);
         if (c_.entry < 0) throw DataError(file_ + ": key 'entry': unknown state '" + entry + "'");
         if (doc.contains("transitions")) transitions(doc["transitions"]);
     }
 
-private:
+  private:
     AnimatorController& c_;
     std::string file_;
 
@@ -117,10 +124,12 @@ private:
                 type = &value["type"];
             }
             if (!type->is_string() || (*type != "bool" && *type != "trigger"))
-                throw DataError(pat + ": key 'type': expected \"bool\" or \"trigger\", got " + type->dump());
+                throw DataError(pat + ": key 'type': expected \"bool\" or \"trigger\", got " +
+                                reflect::excerpt(*type));
             p.type = *type == "bool" ? ParamType::Bool : ParamType::Trigger;
             if (value.is_object() && value.contains("default")) {
-                if (p.type == ParamType::Trigger) throw DataError(pat + ": key 'default': a trigger starts unset");
+                if (p.type == ParamType::Trigger)
+                    throw DataError(pat + ": key 'default': a trigger starts unset");
                 p.initial = boolean(value["default"], pat + ": key 'default'");
             }
             c_.parameters.push_back(std::move(p));
@@ -135,7 +144,8 @@ private:
         st.length = number(j["length"], at + ": key 'length'");
         if (st.length < 0) throw DataError(at + ": key 'length': must not be negative");
         if (j.contains("loop")) st.loop = boolean(j["loop"], at + ": key 'loop'");
-        if (st.loop && st.length <= 0) throw DataError(at + ": key 'length': a looping clip needs a length above 0");
+        if (st.loop && st.length <= 0)
+            throw DataError(at + ": key 'length': a looping clip needs a length above 0");
         if (j.contains("events")) events(st, j["events"], at);
         if (j.contains("tracks")) tracks(st, j["tracks"], at);
     }
@@ -154,8 +164,8 @@ private:
             ev.op = text(e["op"], eat + ": key 'op'");
             if (ev.op.empty()) throw DataError(eat + ": key 'op': empty operation name");
             if (ev.time < 0 || ev.time > st.length)
-                throw DataError(eat + " ('" + ev.op + "'): key 'time': " + e["time"].dump() + " is outside the clip (0 to " +
-                                json(st.length).dump() + " s)");
+                throw DataError(eat + " ('" + ev.op + "'): key 'time': " + reflect::excerpt(e["time"]) +
+                                " is outside the clip (0 to " + json(st.length).dump() + " s)");
             ev.fireAt = std::max(0.0, static_cast<double>(ev.time) - kAnimTimeSlack);
             auto known = std::find(c_.ops.begin(), c_.ops.end(), ev.op);
             ev.opIndex = static_cast<int>(known - c_.ops.begin());
@@ -168,7 +178,8 @@ private:
 
     int slotFor(const std::string& object, const AnimPropertyInfo& p, const std::string& stateName) {
         for (size_t i = 0; i < c_.slots.size(); ++i)
-            if (c_.slots[i].object == object && c_.slots[i].property == p.property) return static_cast<int>(i);
+            if (c_.slots[i].object == object && c_.slots[i].property == p.property)
+                return static_cast<int>(i);
         c_.slots.push_back({object, p.property, p.stepped, "state '" + stateName + "'"});
         return static_cast<int>(c_.slots.size() - 1);
     }
@@ -180,21 +191,27 @@ private:
             std::string tat = at + ": track " + std::to_string(i);
             if (!t.is_object()) throw DataError(tat + ": expected {\"object\", \"property\", \"keys\"}");
             checkKeys(t, {"object", "property", "keys", "interpolation"}, tat);
-            std::string object = t.contains("object") ? text(t["object"], tat + ": key 'object'") : std::string();
-            if (!t.contains("property")) throw DataError(tat + ": key 'property': missing (one of " + propertyList() + ")");
+            std::string object =
+                t.contains("object") ? text(t["object"], tat + ": key 'object'") : std::string();
+            if (!t.contains("property"))
+                throw DataError(tat + ": key 'property': missing (one of " + propertyList() + ")");
             const std::string& pname = text(t["property"], tat + ": key 'property'");
             const AnimPropertyInfo* p = findAnimProperty(pname);
-            if (!p) throw DataError(tat + ": key 'property': unknown property '" + pname + "' (one of " + propertyList() + ")");
+            if (!p)
+                throw DataError(tat + ": key 'property': unknown property '" + pname + "' (one of " +
+                                propertyList() + ")");
             tat += " ('" + (object.empty() ? std::string("<self>") : object) + "' " + pname + ")";
             AnimTrack track;
             track.slot = slotFor(object, *p, st.name);
             for (const AnimTrack& other : st.tracks)
-                if (other.slot == track.slot) throw DataError(tat + ": a second track for the same property in this state");
+                if (other.slot == track.slot)
+                    throw DataError(tat + ": a second track for the same property in this state");
             track.step = p->stepped;
             if (t.contains("interpolation")) {
                 const std::string& mode = text(t["interpolation"], tat + ": key 'interpolation'");
                 if (mode != "linear" && mode != "step")
-                    throw DataError(tat + ": key 'interpolation': expected \"linear\" or \"step\", got '" + mode + "'");
+                    throw DataError(tat + ": key 'interpolation': expected \"linear\" or \"step\", got '" +
+                                    mode + "'");
                 if (p->stepped && mode == "linear")
                     throw DataError(tat + ": key 'interpolation': \"" + pname + "\" can only step");
                 track.step = mode == "step";
@@ -204,11 +221,13 @@ private:
             for (size_t k = 0; k < t["keys"].size(); ++k) {
                 const json& kj = t["keys"][k];
                 const std::string kat = tat + ": key " + std::to_string(k);
-                if (!kj.is_array() || kj.size() != 2) throw DataError(kat + ": expected [time, value], got " + kj.dump());
+                if (!kj.is_array() || kj.size() != 2)
+                    throw DataError(kat + ": expected [time, value], got " + reflect::excerpt(kj));
                 AnimKey key;
                 key.time = number(kj[0], kat + ": time");
                 if (key.time < 0 || key.time > st.length)
-                    throw DataError(kat + ": time " + kj[0].dump() + " is outside the clip (0 to " + json(st.length).dump() + " s)");
+                    throw DataError(kat + ": time " + reflect::excerpt(kj[0]) +
+                                    " is outside the clip (0 to " + json(st.length).dump() + " s)");
                 if (!track.keys.empty() && key.time < track.keys.back().time)
                     throw DataError(kat + ": times must not decrease");
                 key.value = keyValue(*p, kj[1], kat + ": value");
@@ -238,8 +257,8 @@ private:
             tr.index = static_cast<int>(i);
             tr.from = stateRef(t, "from", at, true);
             tr.to = stateRef(t, "to", at, false);
-            at += " (" + (tr.from < 0 ? std::string("any") : c_.states[static_cast<size_t>(tr.from)].name) + " -> " +
-                  c_.states[static_cast<size_t>(tr.to)].name + ")";
+            at += " (" + (tr.from < 0 ? std::string("any") : c_.states[static_cast<size_t>(tr.from)].name) +
+                  " -> " + c_.states[static_cast<size_t>(tr.to)].name + ")";
             if (t.contains("conditions")) conditions(tr, t["conditions"], at);
             if (t.contains("exitTime")) {
                 const json& e = t["exitTime"];
@@ -256,7 +275,8 @@ private:
             }
             if (t.contains("restart")) {
                 tr.restart = boolean(t["restart"], at + ": key 'restart'");
-                if (tr.from >= 0 && tr.restart) throw DataError(at + ": key 'restart': only for transitions from \"any\"");
+                if (tr.from >= 0 && tr.restart)
+                    throw DataError(at + ": key 'restart': only for transitions from \"any\"");
             }
             if (tr.conditions.empty() && !tr.exitTime)
                 throw DataError(at + ": needs conditions or an exitTime (it would fire every frame)");
@@ -270,7 +290,8 @@ private:
     }
 
     void conditions(AnimTransition& tr, const json& list, const std::string& at) {
-        if (!list.is_array()) throw DataError(at + ": key 'conditions': expected a list of {\"param\", \"equals\"}");
+        if (!list.is_array())
+            throw DataError(at + ": key 'conditions': expected a list of {\"param\", \"equals\"}");
         for (size_t k = 0; k < list.size(); ++k) {
             const json& c = list[k];
             const std::string cat = at + ": condition " + std::to_string(k);
@@ -279,15 +300,19 @@ private:
             if (!c.contains("param")) throw DataError(cat + ": key 'param': missing");
             const std::string& name = text(c["param"], cat + ": key 'param'");
             int p = c_.findParameter(name);
-            if (p < 0) throw DataError(cat + ": key 'param': parameter '" + name + "' is not declared in 'parameters'");
+            if (p < 0)
+                throw DataError(cat + ": key 'param': parameter '" + name +
+                                "' is not declared in 'parameters'");
             AnimCondition cond;
             cond.param = p;
             if (c_.parameters[static_cast<size_t>(p)].type == ParamType::Bool) {
                 if (!c.contains("equals"))
-                    throw DataError(cat + ": key 'equals': missing (the value bool parameter '" + name + "' must have)");
+                    throw DataError(cat + ": key 'equals': missing (the value bool parameter '" + name +
+                                    "' must have)");
                 cond.equals = boolean(c["equals"], cat + ": key 'equals'");
             } else if (c.contains("equals")) {
-                throw DataError(cat + ": key 'equals': '" + name + "' is a trigger; a trigger condition is just {\"param\"}");
+                throw DataError(cat + ": key 'equals': '" + name +
+                                "' is a trigger; a trigger condition is just {\"param\"}");
             }
             tr.conditions.push_back(cond);
         }
@@ -295,9 +320,11 @@ private:
 };
 
 // Loaded controllers per data directory.
-std::map<std::string, std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>, std::less<>>&
+std::map<std::string, std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>,
+         std::less<>>&
 cache() {
-    static std::map<std::string, std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>,
+    static std::map<std::string,
+                    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>,
                     std::less<>>
         c;
     return c;
@@ -324,7 +351,8 @@ const char* animPropertyName(AnimProperty property) {
 glm::vec4 AnimTrack::sample(float t) const {
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimKey& k) { return v < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimKey& k) { return v < k.time; });
     auto prev = next - 1;
     if (step) return prev->value;
     const float span = next->time - prev->time;
@@ -350,7 +378,8 @@ bool AnimatorController::firstWarning(std::string_view key) const {
     return true;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& doc, std::string name, std::string file) {
+std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& doc, std::string name,
+                                                                    std::string file) {
     auto c = std::make_shared<AnimatorController>();
     c->name_ = std::move(name);
     c->file_ = std::move(file);
@@ -361,7 +390,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& 
 std::shared_ptr<const AnimatorController> AnimatorController::load(DataStore& data, const std::string& name) {
     auto& perDir = cache()[data.dir().lexically_normal().generic_string()];
     if (auto it = perDir.find(name); it != perDir.end()) return it->second;
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' || name.find('\\') != std::string::npos)
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
+        name.find('\\') != std::string::npos)
         throw DataError("animation controller name '" + name + "' is not a plain name");
     const std::string rel = "animations/" + name + ".json";
     if (!std::filesystem::exists(data.dir() / rel))
@@ -371,6 +401,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(DataStore& da
     return c;
 }
 
-void AnimatorController::clearCache() { cache().clear(); }
+void AnimatorController::clearCache() {
+    cache().clear();
+}
 
 }  // namespace pustosh

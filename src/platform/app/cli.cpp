@@ -163,10 +163,12 @@ T number(const Args& a, std::string_view flag, T fallback, T min) {
 double seconds(const Args& a, std::string_view flag, double fallback) {
     const std::string* s = a.get(flag);
     if (!s) return fallback;
-    char* end = nullptr;
-    double v = std::strtod(s->c_str(), &end);
-    if (s->empty() || *end != '\0' || !(v > 0.0) || v > 1.0)
-        throw UsageError(std::string(flag) + " expects seconds above 0 and at most 1, got '" + *s + "'");
+    // Plain decimal only: no sign, padding, hex or "inf".
+    double v = 0.0;
+    auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), v, std::chars_format::general);
+    if (s->empty() || ec != std::errc() || end != s->data() + s->size() || !(v >= 1.0e-4) || v > 1.0)
+        throw UsageError(std::string(flag) +
+                         " expects seconds from 0.0001 to 1, written as a plain number, got '" + *s + "'");
     return v;
 }
 
@@ -248,7 +250,8 @@ int runCli(int argc, char** argv) {
             // Kept through every later reset of the program-wide state (headless runs reset again).
             const int code = number<int>(a, "--faction", 0, 0);
             auto choose = [code] {
-                if (auto* f = reflect::Registry::instance().findStatic("PlayerDispatch.faction")) f->set(code);
+                if (auto* f = reflect::Registry::instance().findStatic("PlayerDispatch.faction"))
+                    f->set(code);
             };
             choose();
             reflect::Registry::instance().addResetHook(choose);

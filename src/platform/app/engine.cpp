@@ -35,7 +35,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     }
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<Audio>(!config_.headless);
-    services_ = std::make_unique<Services>();
+    services_ = std::make_unique<Services>(!config_.headless);
     scene_ = std::make_unique<Scene>(*this, "");
 }
 

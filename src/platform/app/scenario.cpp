@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -46,7 +50,8 @@ class Runner : public reflect::RefContext {
         : engine_(engine), dt_(dt), out_(out), err_(err), source_(source) {}
 
     int expectFailures = 0;
-    size_t step = 0;  // the step being run, counted from 1
+    size_t step = 0;           // the step being run, counted from 1
+    long long maxFrames = -1;  // frames the run may still step in all (-1: no limit)
 
     // RefContext: fields set by a scenario refer to objects of the open scene and shipped templates.
     GameObject* object(std::string_view selector) override { return lookup(std::string(selector)); }
@@ -149,15 +154,27 @@ class Runner : public reflect::RefContext {
     }
 
     void action(const json& j) {
-        engine_.input().setAction(j["name"].get<std::string>(), j.value("down", true));
+        const std::string name = j["name"].get<std::string>();
+        if (!controls().actions.count(name))
+            bad("unknown action " + reflect::quote(name) + " (known: " + controls().list(true) + ")");
+        engine_.input().setAction(name, j.value("down", true));
     }
     void axis(const json& j) {
-        engine_.input().setAxis(j["name"].get<std::string>(), j["value"].get<float>());
+        const std::string name = j["name"].get<std::string>();
+        if (!controls().axes.count(name))
+            bad("unknown axis " + reflect::quote(name) + " (known: " + controls().list(false) + ")");
+        engine_.input().setAxis(name, j["value"].get<float>());
     }
 
     void frames(const json& j) { run(j.get<long long>(), dt_); }
     void fixed(const json& j) { run(j.get<long long>(), Engine::kFixedStep); }
-    void seconds(const json& j) { run(std::llround(j.get<double>() / static_cast<double>(dt_)), dt_); }
+    void seconds(const json& j) {
+        const double n = std::round(j.get<double>() / static_cast<double>(dt_));
+        if (n > static_cast<double>(kMaxStepFrames))
+            bad(reflect::numberText(j.get<double>()) + " seconds are more than " +
+                std::to_string(kMaxStepFrames) + " frames of " + reflect::numberText(dt_) + " s");
+        run(static_cast<long long>(n), dt_);
+    }
     void timeScale(const json& j) { engine_.timeScale = j.get<float>(); }
 
     void print(const json& j) {
@@ -210,7 +227,7 @@ class Runner : public reflect::RefContext {
             value = f.get();
             line["static"] = f.name;
             line["value"] = value;
-            what = f.name + " is " + value.dump();
+            what = f.name + " is " + reflect::excerpt(value);
         } else {
             GameObject& o = need(j["object"].get<std::string>());
             Component& c = component(o, j["component"].get<std::string>());
@@ -220,7 +237,7 @@ class Runner : public reflect::RefContext {
             line["component"] = c.typeName();
             line["field"] = field;
             line["value"] = value;
-            what = o.path() + ":" + c.typeName() + "." + field + " is " + value.dump();
+            what = o.path() + ":" + c.typeName() + "." + field + " is " + reflect::excerpt(value);
         }
         json wanted = json::object();
         bool ok = true;
@@ -251,8 +268,8 @@ class Runner : public reflect::RefContext {
         emit(line);
         if (!ok) {
             ++expectFailures;
-            err_ << source_ << ": step " << step << " (expect): " << what << ", expected " << wanted.dump()
-                 << '\n';
+            err_ << source_ << ": step " << step << " (expect): " << what << ", expected "
+                 << reflect::excerpt(wanted) << '\n';
         }
     }
 
@@ -262,6 +279,45 @@ class Runner : public reflect::RefContext {
   private:
     Engine& engine_;
     float dt_;
+
+    // The action and axis names the game's input bindings (input.json) give.
+    struct Controls {
+        std::set<std::string, std::less<>> actions, axes;
+        std::string list(bool ofActions) const {
+            std::string out;
+            for (auto& n : ofActions ? actions : axes) out += (out.empty() ? "" : ", ") + n;
+            return out;
+        }
+    };
+    std::optional<Controls> controls_;
+    const Controls& controls() {
+        if (controls_) return *controls_;
+        Controls c;
+        std::error_code ec;
+        json doc;
+        if (std::filesystem::exists(engine_.data().dir() / "input.json", ec))
+            doc = engine_.data().readJson("input.json");
+        auto take = [](const json& group, std::set<std::string, std::less<>>& into) {
+            if (group.is_object())
+                for (auto& [name, v] : group.items()) into.insert(name);
+        };
+        if (doc.is_object()) {
+            take(doc.value("keyboard", json::object()), c.actions);
+            const json pad = doc.value("gamepad", json::object());
+            if (pad.is_object()) {
+                take(pad.value("buttons", json::object()), c.actions);
+                take(pad.value("triggers", json::object()), c.actions);
+                take(pad.value("sticks", json::object()), c.axes);
+            }
+        } else {
+            // No bindings file: the controls the engine itself reads.
+            c.actions = {"move_left", "move_right", "move_up",  "move_down", "aim_left",
+                         "aim_right", "aim_up",     "aim_down", "fire",      "reload"};
+        }
+        for (const char* a : {"move_x", "move_y", "aim_x", "aim_y"}) c.axes.insert(a);
+        controls_ = std::move(c);
+        return *controls_;
+    }
     std::ostream& out_;
     std::ostream& err_;
     const std::string& source_;
@@ -280,6 +336,10 @@ class Runner : public reflect::RefContext {
     }
 
     void run(long long n, float dt) {
+        if (maxFrames >= 0) {
+            if (n > maxFrames) bad("the run would step more than its limit of frames");
+            maxFrames -= n;
+        }
         for (long long i = 0; i < n; ++i) engine_.frame(dt);
     }
 
@@ -320,6 +380,7 @@ class Runner : public reflect::RefContext {
         return *b;
     }
 
+    // The step checks have kept these finite and within range.
     static glm::vec3 vec3(const json& j, const glm::vec3& keep) {
         return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : keep.z};
     }
@@ -378,14 +439,14 @@ Plan plan(const json& doc, const ScenarioOptions& options) {
     if (doc.contains("seed")) {
         const json& s = doc["seed"];
         if (!s.is_number_unsigned() && !(s.is_number_integer() && s.get<long long>() >= 0))
-            bad("'seed' must be an integer of 0 or more, got " + s.dump());
+            bad("'seed' must be an integer of 0 or more, got " + reflect::excerpt(s));
         p.seed = s.get<std::uint64_t>();
     }
     if (options.seed) p.seed = *options.seed;
     if (doc.contains("dt")) {
         const json& d = doc["dt"];
-        if (!d.is_number() || !(d.get<double>() > 0.0) || d.get<double>() > 1.0)
-            bad("'dt' must be a frame length in seconds, above 0 and at most 1, got " + d.dump());
+        if (!d.is_number() || !(d.get<double>() >= kMinFrameLength) || d.get<double>() > 1.0)
+            bad("'dt' must be a frame length in seconds, from 0.0001 to 1, got " + reflect::excerpt(d));
         p.dt = d.get<double>();
     }
     if (!doc.contains("steps") || !doc["steps"].is_array()) bad("missing \"steps\": [...]");
@@ -394,10 +455,10 @@ Plan plan(const json& doc, const ScenarioOptions& options) {
         const json& s = steps[i];
         const std::string at = "step " + std::to_string(i + 1);
         if (!s.is_object() || s.size() != 1)
-            bad(at + ": a step is an object with one key naming its kind, got " + s.dump());
+            bad(at + ": a step is an object with one key naming its kind, got " + reflect::excerpt(s));
         const std::string kind = s.begin().key();
         const StepKind* k = findStep(kind);
-        if (!k) bad(at + ": unknown step kind '" + kind + "'");
+        if (!k) bad(at + ": unknown step kind " + reflect::quote(kind));
         try {
             k->check(s.begin().value());
         } catch (const StepError& e) {
@@ -427,6 +488,7 @@ int runScenario(const json& doc, std::ostream& out, std::ostream& err, const Sce
         return kScenarioError;
     }
     Runner runner(engine, static_cast<float>(p.dt), out, err, options.source);
+    runner.maxFrames = options.maxFrames;
     for (size_t i = 0; i < p.steps.size(); ++i) {
         auto [kind, arg] = p.steps[i];
         runner.step = i + 1;
@@ -447,6 +509,11 @@ int runScenario(const json& doc, std::ostream& out, std::ostream& err, const Sce
 int runScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
                     ScenarioOptions options) {
     options.source = "scenario " + file.string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        err << options.source << ": is a folder, not a scenario file\n";
+        return kScenarioError;
+    }
     std::ifstream in(file);
     if (!in) {
         err << options.source << ": cannot open the file\n";
@@ -454,9 +521,9 @@ int runScenarioFile(const std::filesystem::path& file, std::ostream& out, std::o
     }
     json doc;
     try {
-        doc = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        err << options.source << ": not valid JSON: " << e.what() << '\n';
+        doc = reflect::parseJson(in, options.source);
+    } catch (const reflect::DataError& e) {
+        err << e.what() << '\n';
         return kScenarioError;
     }
     return runScenario(doc, out, err, options);

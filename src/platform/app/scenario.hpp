@@ -24,6 +24,7 @@ struct ScenarioOptions {
     std::filesystem::path dataDir;      // empty: defaultDataDir()
     std::optional<std::uint64_t> seed;  // overrides the file's "seed"
     std::string source = "scenario";    // names the script in messages ("scenario docs/examples/x.json")
+    long long maxFrames = -1;           // frames the whole run may step (-1: no limit); a step past it stops the run
 };
 
 // Checks the whole script first (nothing runs when a step is malformed), then runs it.

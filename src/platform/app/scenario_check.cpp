@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,24 @@ void bad(const std::string& message) {
 }
 
 namespace {
+
+using reflect::excerpt;
+using reflect::numberText;
+using reflect::quote;
+
+// Numbers a scenario may give: finite, and within these ranges.
+constexpr double kMaxNumber = 1.0e9;      // any number (field values are checked by their fields)
+constexpr double kMaxCoordinate = 1.0e6;  // a position, a rotation in degrees, a screen point
+constexpr double kMaxTimeScale = 100.0;
+constexpr long long kMaxFingers = 32;  // finger numbers 0..31
+
+bool finiteNumber(const json& e, double limit = kMaxNumber) {
+    if (!e.is_number()) return false;
+    if (e.is_number_unsigned()) return static_cast<double>(e.get<std::uint64_t>()) <= limit;
+    if (e.is_number_integer()) return std::fabs(static_cast<double>(e.get<std::int64_t>())) <= limit;
+    const double d = e.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= limit;
+}
 
 // --- shape checks (run for every step before anything runs) ---------------------------------
 
@@ -27,7 +46,7 @@ struct KeySpec {
 
 bool isVec(const json& j) {
     return j.is_array() && (j.size() == 2 || j.size() == 3) &&
-           std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
+           std::all_of(j.begin(), j.end(), [](const json& e) { return finiteNumber(e, kMaxCoordinate); });
 }
 
 bool hasType(const json& j, Type t) {
@@ -35,9 +54,9 @@ bool hasType(const json& j, Type t) {
         case Type::String:
             return j.is_string();
         case Type::Int:
-            return j.is_number_integer();
+            return j.is_number_integer() && finiteNumber(j);
         case Type::Number:
-            return j.is_number();
+            return finiteNumber(j);
         case Type::Bool:
             return j.is_boolean();
         case Type::Array:
@@ -49,7 +68,7 @@ bool hasType(const json& j, Type t) {
         case Type::Vec:
             return isVec(j);
         case Type::Rotation:
-            return j.is_number() || isVec(j);
+            return finiteNumber(j, kMaxCoordinate) || isVec(j);
         case Type::StringList:
             return j.is_array() &&
                    std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_string(); });
@@ -62,9 +81,9 @@ const char* typeText(Type t) {
         case Type::String:
             return "a string";
         case Type::Int:
-            return "an integer";
+            return "an integer (at most 1e9 either way)";
         case Type::Number:
-            return "a number";
+            return "a finite number (at most 1e9 either way)";
         case Type::Bool:
             return "true or false";
         case Type::Array:
@@ -74,9 +93,9 @@ const char* typeText(Type t) {
         case Type::Any:
             return "a value";
         case Type::Vec:
-            return "[x, y] or [x, y, z]";
+            return "[x, y] or [x, y, z] (each at most 1e6 either way)";
         case Type::Rotation:
-            return "degrees about z, or [x, y, z] degrees";
+            return "degrees about z, or [x, y, z] degrees (at most 1e6 either way)";
         case Type::StringList:
             return "a list of strings";
     }
@@ -85,27 +104,37 @@ const char* typeText(Type t) {
 
 // Checks an object argument: known keys only, each of the right type, required keys present.
 void checkKeys(const json& j, std::initializer_list<KeySpec> keys) {
-    if (!j.is_object()) bad("expected an object, got " + j.dump());
-    for (auto& [k, v] : j.items()) {
+    if (!j.is_object()) bad("expected an object, got " + excerpt(j));
+    for (auto& item : j.items()) {
+        const std::string& k = item.key();
+        const json& v = item.value();
         auto it = std::find_if(keys.begin(), keys.end(), [&](const KeySpec& s) { return s.name == k; });
         if (it == keys.end()) {
             std::string known;
             for (auto& s : keys) known += (known.empty() ? "" : ", ") + std::string(s.name);
-            bad("unknown key '" + k + "' (known: " + known + ")");
+            bad("unknown key " + quote(k) + " (known: " + known + ")");
         }
-        if (!hasType(v, it->type)) bad("'" + k + "' must be " + typeText(it->type) + ", got " + v.dump());
+        if (!hasType(v, it->type)) bad("'" + k + "' must be " + typeText(it->type) + ", got " + excerpt(v));
     }
     for (auto& s : keys)
         if (s.required && !j.contains(s.name)) bad("missing '" + std::string(s.name) + "'");
 }
 
 void checkScalar(const json& j, Type t) {
-    if (!hasType(j, t)) bad("expected " + std::string(typeText(t)) + ", got " + j.dump());
+    if (!hasType(j, t)) bad("expected " + std::string(typeText(t)) + ", got " + excerpt(j));
 }
 
 void checkNonNegative(const json& j, Type t) {
     checkScalar(j, t);
-    if (j.get<double>() < 0) bad("expected a value of 0 or more, got " + j.dump());
+    if (j.get<double>() < 0) bad("expected a value of 0 or more, got " + excerpt(j));
+}
+
+void checkRange(const json& j, const char* key, double lo, double hi) {
+    if (!j.contains(key)) return;
+    const double d = j[key].get<double>();
+    if (!(d >= lo && d <= hi))
+        bad("'" + std::string(key) + "' must be from " + numberText(lo) + " to " + numberText(hi) + ", got " +
+            excerpt(j[key]));
 }
 
 // Where a printed or checked value comes from: a static, a component field, or (print only) a transform.
@@ -194,6 +223,8 @@ void checkJoystick(const json& j) {
                   {"h", Type::Number, true},
                   {"v", Type::Number, true},
                   {"hold", Type::Bool}});
+    checkRange(j, "h", -1.0, 1.0);
+    checkRange(j, "v", -1.0, 1.0);
 }
 
 namespace {
@@ -207,6 +238,9 @@ void checkTouch(const json& j) {
     if (std::find(kTouchPhases.begin(), kTouchPhases.end(), phase) == kTouchPhases.end())
         bad("unknown phase '" + phase + "' (known: down, move, up, cancel)");
     if (phase != "cancel" && !(j.contains("x") && j.contains("y"))) bad("a touch needs \"x\" and \"y\"");
+    checkRange(j, "finger", 0, static_cast<double>(kMaxFingers - 1));
+    checkRange(j, "x", -kMaxCoordinate, kMaxCoordinate);
+    checkRange(j, "y", -kMaxCoordinate, kMaxCoordinate);
 }
 
 void checkAction(const json& j) {
@@ -214,15 +248,19 @@ void checkAction(const json& j) {
 }
 void checkAxis(const json& j) {
     checkKeys(j, {{"name", Type::String, true}, {"value", Type::Number, true}});
+    checkRange(j, "value", -1.0, 1.0);
 }
 void checkCount(const json& j) {
     checkNonNegative(j, Type::Int);
+    if (j.get<double>() > static_cast<double>(kMaxStepFrames))
+        bad("at most " + std::to_string(kMaxStepFrames) + " frames in one step, got " + excerpt(j));
 }
 void checkSeconds(const json& j) {
     checkNonNegative(j, Type::Number);
 }
 void checkTimeScale(const json& j) {
     checkNonNegative(j, Type::Number);
+    if (j.get<double>() > kMaxTimeScale) bad("a time scale from 0 to 100, got " + excerpt(j));
 }
 
 void checkPrint(const json& j) {
@@ -257,11 +295,13 @@ void checkExpect(const json& j) {
     if (!compares) bad("give at least one of \"equals\", \"near\", \"min\", \"max\"");
     if (j.contains("equals") && j.contains("near")) bad("give \"equals\" or \"near\", not both");
     if (j.contains("tolerance") && !j.contains("near")) bad("\"tolerance\" goes with \"near\"");
+    if (j.contains("tolerance") && j["tolerance"].get<double>() < 0)
+        bad("'tolerance' must be 0 or more, got " + excerpt(j["tolerance"]));
     if (j.contains("near")) {
         const json& n = j["near"];
         bool numeric =
-            n.is_number() ||
-            (n.is_array() && std::all_of(n.begin(), n.end(), [](const json& e) { return e.is_number(); }));
+            finiteNumber(n) ||
+            (n.is_array() && std::all_of(n.begin(), n.end(), [](const json& e) { return finiteNumber(e); }));
         if (!numeric) bad("\"near\" must be a number or a list of numbers");
     }
 }

@@ -6,9 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/reflect/json_read.hpp"
+
 namespace pustosh::scenario {
 
 using nlohmann::json;
+
+// Most frames one "frames", "fixed" or "seconds" step may run.
+inline constexpr long long kMaxStepFrames = 1000000;
+// Shortest frame length a scenario may ask for, in seconds.
+inline constexpr double kMinFrameLength = 1.0e-4;
 
 // A step that cannot run; the message says what was wrong, the caller adds where.
 struct StepError : std::runtime_error {

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include <SDL.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/app/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/reflect/json_read.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/canvas.hpp"
@@ -47,8 +48,12 @@ struct Bindings {
 // each other: keys are their scancode, gamepad controls are offset per controller.
 constexpr int kPadButtonBase = 1 << 20;
 constexpr int kPadTriggerBase = 1 << 22;
-int padButtonSource(SDL_JoystickID pad, int button) { return kPadButtonBase + pad * 64 + button; }
-int padTriggerSource(SDL_JoystickID pad, int axis) { return kPadTriggerBase + pad * 16 + axis; }
+int padButtonSource(SDL_JoystickID pad, int button) {
+    return kPadButtonBase + pad * 64 + button;
+}
+int padTriggerSource(SDL_JoystickID pad, int axis) {
+    return kPadTriggerBase + pad * 16 + axis;
+}
 
 struct State {
     std::unique_ptr<Bindings> bindings;
@@ -87,10 +92,11 @@ State& state() {
 
 std::vector<std::string> names(const std::filesystem::path& file, const std::string& where, const json& j) {
     if (j.is_string()) return {j.get<std::string>()};
-    if (!j.is_array()) bad(file, where, "expected a control name or a list of them, got " + j.dump());
+    if (!j.is_array())
+        bad(file, where, "expected a control name or a list of them, got " + reflect::excerpt(j));
     std::vector<std::string> out;
     for (auto& e : j) {
-        if (!e.is_string()) bad(file, where, "expected a control name, got " + e.dump());
+        if (!e.is_string()) bad(file, where, "expected a control name, got " + reflect::excerpt(e));
         out.push_back(e.get<std::string>());
     }
     return out;
@@ -98,7 +104,7 @@ std::vector<std::string> names(const std::filesystem::path& file, const std::str
 
 void checkKeys(const std::filesystem::path& file, const std::string& where, const json& j,
                std::initializer_list<const char*> allowed) {
-    if (!j.is_object()) bad(file, where, "expected an object, got " + j.dump());
+    if (!j.is_object()) bad(file, where, "expected an object, got " + reflect::excerpt(j));
     for (auto& [k, v] : j.items()) {
         (void)v;
         bool ok = false;
@@ -108,21 +114,23 @@ void checkKeys(const std::filesystem::path& file, const std::string& where, cons
 }
 
 float number(const std::filesystem::path& file, const std::string& where, const json& j, float lo, float hi) {
-    if (!j.is_number()) bad(file, where, "expected a number, got " + j.dump());
-    float v = j.get<float>();
-    if (v < lo || v > hi) bad(file, where, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+    if (!j.is_number()) bad(file, where, "expected a number, got " + reflect::excerpt(j));
+    const double d = j.get<double>();
+    if (!(d >= lo && d <= hi))
+        bad(file, where, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+    float v = static_cast<float>(d);
+    if (v < lo || v > hi)
+        bad(file, where, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
     return v;
 }
 
 std::unique_ptr<Bindings> parseBindings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw DataError(file.string() + ": is a folder, not a bindings file");
     std::ifstream in(file);
     if (!in) throw DataError(file.string() + ": the input bindings file cannot be read");
-    json doc;
-    try {
-        doc = json::parse(in, nullptr, true, true);
-    } catch (const json::exception& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
+    json doc = reflect::parseJson(in, file.string());
     auto b = std::make_unique<Bindings>();
     b->file = file;
     checkKeys(file, "", doc, {"keyboard", "gamepad"});
@@ -132,14 +140,16 @@ std::unique_ptr<Bindings> parseBindings(const std::filesystem::path& file) {
         for (auto& [action, list] : kb.items()) {
             for (auto& key : names(file, "keyboard." + action, list)) {
                 SDL_Scancode sc = SDL_GetScancodeFromName(key.c_str());
-                if (sc == SDL_SCANCODE_UNKNOWN) bad(file, "keyboard." + action, "no key named \"" + key + "\"");
+                if (sc == SDL_SCANCODE_UNKNOWN)
+                    bad(file, "keyboard." + action, "no key named \"" + key + "\"");
                 b->keys[sc].push_back(action);
             }
         }
     }
     if (doc.contains("gamepad")) {
         const json& gp = doc["gamepad"];
-        checkKeys(file, "gamepad", gp, {"buttons", "triggers", "sticks", "stickDeadZone", "triggerThreshold"});
+        checkKeys(file, "gamepad", gp,
+                  {"buttons", "triggers", "sticks", "stickDeadZone", "triggerThreshold"});
         auto actionsOf = [&](const char* section, auto&& add) {
             if (!gp.contains(section)) return;
             const json& s = gp[section];
@@ -150,7 +160,8 @@ std::unique_ptr<Bindings> parseBindings(const std::filesystem::path& file) {
             for (auto& n : names(file, where, v)) {
                 SDL_GameControllerButton btn = SDL_GameControllerGetButtonFromString(n.c_str());
                 if (btn == SDL_CONTROLLER_BUTTON_INVALID)
-                    bad(file, where, "no gamepad button named \"" + n + "\" (\"a\", \"b\", \"x\", \"y\", \"start\"...)");
+                    bad(file, where,
+                        "no gamepad button named \"" + n + "\" (\"a\", \"b\", \"x\", \"y\", \"start\"...)");
                 b->buttons[static_cast<size_t>(btn)].push_back(action);
             }
         });
@@ -169,11 +180,14 @@ std::unique_ptr<Bindings> parseBindings(const std::filesystem::path& file) {
                 SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(control.c_str());
                 if (a == SDL_CONTROLLER_AXIS_INVALID || a == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
                     a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
-                    bad(file, where, "no stick axis named \"" + control + "\" (\"leftx\", \"lefty\", \"rightx\", \"righty\")");
+                    bad(file, where,
+                        "no stick axis named \"" + control +
+                            "\" (\"leftx\", \"lefty\", \"rightx\", \"righty\")");
                 b->sticks[static_cast<size_t>(a)].push_back({axis, inverted ? -1.0f : 1.0f});
             }
         });
-        if (gp.contains("stickDeadZone")) b->stickDeadZone = number(file, "gamepad.stickDeadZone", gp["stickDeadZone"], 0, 0.95f);
+        if (gp.contains("stickDeadZone"))
+            b->stickDeadZone = number(file, "gamepad.stickDeadZone", gp["stickDeadZone"], 0, 0.95f);
         if (gp.contains("triggerThreshold"))
             b->triggerThreshold = number(file, "gamepad.triggerThreshold", gp["triggerThreshold"], 0.05f, 1);
     }
@@ -243,7 +257,8 @@ void padAxis(Engine& engine, SDL_JoystickID pad, int axis, Sint16 raw) {
         const bool now = held ? v > b.triggerThreshold * 0.8f : v >= b.triggerThreshold;
         if (now != held) {
             held = now;
-            for (const std::string& action : b.triggers[slot]) in.setActionSource(action, padTriggerSource(pad, axis), now);
+            for (const std::string& action : b.triggers[slot])
+                in.setActionSource(action, padTriggerSource(pad, axis), now);
         }
     }
     const float shaped = std::abs(v) < b.stickDeadZone ? 0.0f : v;
@@ -283,7 +298,9 @@ void closePad(Engine& engine, SDL_JoystickID id) {
 void mouseButton(Engine& engine, const SDL_MouseButtonEvent& m, bool down) {
     if (m.which == SDL_TOUCH_MOUSEID) return;  // the touch events carry it already
     State& s = state();
-    bool* held = m.button == SDL_BUTTON_LEFT ? &s.leftDown : m.button == SDL_BUTTON_RIGHT ? &s.rightDown : nullptr;
+    bool* held = m.button == SDL_BUTTON_LEFT    ? &s.leftDown
+                 : m.button == SDL_BUTTON_RIGHT ? &s.rightDown
+                                                : nullptr;
     if (!held || *held == down) return;
     *held = down;
     const int finger = m.button == SDL_BUTTON_LEFT ? kMouseFinger : kRightMouseFinger;
@@ -392,7 +409,8 @@ void handleSdlEvent(const SDL_Event& e, Engine& engine) {
             if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) {
                 int width = 0, height = 0;
                 SDL_GetWindowSize(w, &width, &height);
-                if (width > 0 && height > 0) in.screenSize = {static_cast<float>(width), static_cast<float>(height)};
+                if (width > 0 && height > 0)
+                    in.screenSize = {static_cast<float>(width), static_cast<float>(height)};
             }
             break;
         default:
@@ -410,7 +428,8 @@ void updateTextInputState(Engine& engine) {
     if (want) {
         // The candidate window of an input method opens under the field.
         const CanvasRect r = canvasToScreen(field->rect(), engine.input().screenSize);
-        SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+        SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                      static_cast<int>(r.h)};
         SDL_SetTextInputRect(&rect);
         SDL_StartTextInput();
     } else {

@@ -20,8 +20,12 @@ Collider::~Collider() {
     if (proxy_) scene().physics().impl().removeCollider(*this);
 }
 
-const std::string& Collider::tag() const { return gameObject().tag(); }
-bool Collider::compareTag(std::string_view t) const { return gameObject().compareTag(t); }
+const std::string& Collider::tag() const {
+    return gameObject().tag();
+}
+bool Collider::compareTag(std::string_view t) const {
+    return gameObject().compareTag(t);
+}
 
 Rigidbody2D* Collider::attachedRigidbody() const {
     if (proxy_) {
@@ -44,10 +48,18 @@ bool Collider::overlapPoint(const glm::vec2& p) const {
     return false;
 }
 
-void Collider::onEnable() { scene().physics().impl().addCollider(*this); }
-void Collider::onDisable() { scene().physics().impl().removeCollider(*this); }
-void Collider::onDestroy() { scene().physics().impl().removeCollider(*this); }
-void Collider::refreshShape() { scene().physics().impl().markDirty(*this); }
+void Collider::onEnable() {
+    scene().physics().impl().addCollider(*this);
+}
+void Collider::onDisable() {
+    scene().physics().impl().removeCollider(*this);
+}
+void Collider::onDestroy() {
+    scene().physics().impl().removeCollider(*this);
+}
+void Collider::refreshShape() {
+    scene().physics().impl().markDirty(*this);
+}
 
 namespace {
 
@@ -57,6 +69,7 @@ reflect::TypeBuilder<T> colliderType(const char* name) {
     return reflect::type<T>(name, "engine")
         .template field<bool>("isTrigger", &Collider::isTrigger)
         .template field<glm::vec2>("offset", &Collider::offset)
+        .within(-physics_detail::kMaxExtent, physics_detail::kMaxExtent)
         .template field<float>("friction", &Collider::friction)
         .template field<float>("bounciness", &Collider::bounciness);
 }
@@ -64,10 +77,15 @@ reflect::TypeBuilder<T> colliderType(const char* name) {
 }  // namespace
 
 PUSTOSH_REGISTER {
-    colliderType<BoxCollider2D>("BoxCollider2D").field("size", &BoxCollider2D::size);
-    colliderType<CircleCollider2D>("CircleCollider2D").field("radius", &CircleCollider2D::radius);
+    // Sizes as physics can take them: see physics_impl.hpp.
+    constexpr double kMax = physics_detail::kMaxExtent;
+    colliderType<BoxCollider2D>("BoxCollider2D").field("size", &BoxCollider2D::size).within(0, kMax);
+    colliderType<CircleCollider2D>("CircleCollider2D")
+        .field("radius", &CircleCollider2D::radius)
+        .within(0, kMax);
     colliderType<CapsuleCollider2D>("CapsuleCollider2D")
         .field("size", &CapsuleCollider2D::size)
+        .within(0, kMax)
         .field("horizontal", &CapsuleCollider2D::horizontal);
 }
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/quaternion.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/physics_impl.hpp"
 #include "platform/scene/game_object.hpp"
@@ -26,6 +26,10 @@ Frame frameOf(const glm::mat4& w) {
     // The angle is that of the object's up axis; mirroring shows as a flipped x axis.
     f.angle = (c1.x == 0.0f && c1.y == 0.0f) ? 0.0f : std::atan2(-c1.x, c1.y);
     f.mirror = (c0.x * c1.y - c0.y * c1.x) < 0.0f ? -1.0f : 1.0f;
+    f.origin = saneVec(f.origin, kMaxCoordinate);
+    f.angle = saneFloat(f.angle, 4.0f);
+    f.sx = saneFloat(f.sx, kMaxExtent, 1.0f);
+    f.sy = saneFloat(f.sy, kMaxExtent, 1.0f);
     return f;
 }
 
@@ -50,11 +54,15 @@ ShapeSpec specFor(ShapeKind kind, const ShapeInputs& in, const Frame& rel) {
     } else {
         s.half = {0.5f * std::fabs(in.dims.x) * rel.sx, 0.5f * std::fabs(in.dims.y) * rel.sy};
     }
+    s.center = saneVec(s.center, kMaxCoordinate);
+    s.half = {saneFloat(s.half.x, kMaxExtent), saneFloat(s.half.y, kMaxExtent)};
     return s;
 }
 
 bool nearlySame(const ShapeSpec& a, const ShapeSpec& b) {
-    auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * (1.0f + std::fabs(x) + std::fabs(y)); };
+    auto near = [](float x, float y) {
+        return std::fabs(x - y) <= 1e-5f * (1.0f + std::fabs(x) + std::fabs(y));
+    };
     return near(a.center.x, b.center.x) && near(a.center.y, b.center.y) && near(a.angle, b.angle) &&
            near(a.half.x, b.half.x) && near(a.half.y, b.half.y);
 }
@@ -67,9 +75,12 @@ constexpr float kMinHalf = 0.005f;  // Box2D refuses polygons thinner than its s
 
 b2BodyType toB2(BodyType t) {
     switch (t) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: break;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            break;
     }
     return b2_staticBody;
 }
@@ -87,8 +98,12 @@ ShapeInputs inputsOf(const Proxy& x) {
     in.friction = c.friction;
     in.bounciness = c.bounciness;
     switch (x.kind) {
-        case ShapeKind::Box: in.dims = static_cast<const BoxCollider2D&>(c).size; break;
-        case ShapeKind::Circle: in.dims = {static_cast<const CircleCollider2D&>(c).radius, 0.0f}; break;
+        case ShapeKind::Box:
+            in.dims = static_cast<const BoxCollider2D&>(c).size;
+            break;
+        case ShapeKind::Circle:
+            in.dims = {static_cast<const CircleCollider2D&>(c).radius, 0.0f};
+            break;
         case ShapeKind::Capsule: {
             auto& cap = static_cast<const CapsuleCollider2D&>(c);
             in.dims = cap.size;
@@ -148,7 +163,8 @@ void PhysicsWorld::Impl::destroyFixtures(Proxy& x) {
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
     Proxy* x = c.proxy();
     if (!x) return;
-    if (world.IsLocked()) spdlog::error("physics: collider of '{}' removed during the step", c.gameObject().path());
+    if (world.IsLocked())
+        spdlog::error("physics: collider of '{}' removed during the step", c.gameObject().path());
     // Pairs of this collider end now; exits go out after it has left the world.
     std::vector<Ref<Collider>> partners;
     for (std::uint32_t k : x->pairIdx) {
@@ -328,7 +344,8 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force) {
         const bool sameObject = &c.gameObject() == b.object;
         glm::mat4 key = w;
         if (sameObject) key[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);  // the body carries the translation
-        if (!force && x.built && key == x.lastWorld && in == x.inputs && (sameObject || b.synced == x.lastBodyPose))
+        if (!force && x.built && key == x.lastWorld && in == x.inputs &&
+            (sameObject || b.synced == x.lastBodyPose))
             return;
         x.lastWorld = key;
         x.lastBodyPose = b.synced;
@@ -369,7 +386,9 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
             part.polygon.SetAsBox(hx, hy, spec.center, spec.angle);
             break;
         }
-        case ShapeKind::Circle: circle(spec.center, hx); break;
+        case ShapeKind::Circle:
+            circle(spec.center, hx);
+            break;
         case ShapeKind::Capsule: {
             // Two round ends joined by a box; a capsule no longer than it is wide is a circle.
             const bool horiz = x.inputs.horizontal;
@@ -402,7 +421,8 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
         x.collider->setFixture(x.fixtures[0]);
         if (x.body->rb) x.body->massDirty = true;
     }
-    const bool filterChanged = x.leaf >= 0 && (x.body->id != x.candidateBody || x.inputs.trigger != x.candidateTrigger);
+    const bool filterChanged =
+        x.leaf >= 0 && (x.body->id != x.candidateBody || x.inputs.trigger != x.candidateTrigger);
     fitLeaf(x);
     if (filterChanged) resetCandidates(x);
     x.changedAt = pairStep + 1;  // tested afresh in the next pair search
@@ -424,10 +444,14 @@ void PhysicsWorld::Impl::applySettings(Body& b) {
         b.massDirty = true;
     }
     if (rb.gravityScale != b.gravityScale) {
-        body->SetGravityScale(b.gravityScale = rb.gravityScale);
+        b.gravityScale = rb.gravityScale;
+        body->SetGravityScale(saneFloat(b.gravityScale, 1.0e3f));
         body->SetAwake(true);
     }
-    if (rb.linearDrag != b.drag) body->SetLinearDamping(b.drag = rb.linearDrag);
+    if (rb.linearDrag != b.drag) {
+        b.drag = rb.linearDrag;
+        body->SetLinearDamping(std::max(0.0f, saneFloat(b.drag, 1.0e3f)));
+    }
     if (rb.freezeRotation != b.freeze) {
         body->SetFixedRotation(b.freeze = rb.freezeRotation);
         b.massDirty = true;
@@ -444,7 +468,7 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
     body->ResetMassData();
     b2MassData md;
     body->GetMassData(&md);
-    const float m = std::max(b.mass, 1e-4f);
+    const float m = std::max(saneFloat(b.mass, 1.0e6f, 1.0f), 1e-4f);
     const float cc = b2Dot(md.center, md.center);
     const float centralI = md.I - md.mass * cc;
     const float k = md.mass > 0.0f ? m / md.mass : 1.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 // Inside of the physics world: the Box2D world, the records that tie colliders and bodies to
 // Box2D fixtures and bodies, and the trigger pair set. Only src/platform/physics/*.cpp include
 // this (it includes Box2D).
@@ -18,9 +19,24 @@
 namespace pustosh {
 class GameObject;
 class Transform;
-}
+}  // namespace pustosh
 
 namespace pustosh::physics_detail {
+
+// What physics is ever handed. Values outside these (infinity, NaN or absurd sizes, from data or
+// from game code gone wrong) are brought inside before they reach Box2D, which would otherwise
+// assert or spin on them; values inside pass unchanged.
+inline constexpr float kMaxCoordinate = 1.0e6f;  // world position, either way
+inline constexpr float kMaxExtent = 1.0e4f;      // a collider's half size, a scale
+inline constexpr float kMaxSpeed = 1.0e5f;       // a velocity component, units per second
+inline float saneFloat(float v, float limit, float fallback = 0.0f) {
+    if (!std::isfinite(v)) return fallback;
+    return v > limit ? limit : (v < -limit ? -limit : v);
+}
+inline b2Vec2 saneVec(b2Vec2 v, float limit) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return {0.0f, 0.0f};
+    return {saneFloat(v.x, limit), saneFloat(v.y, limit)};
+}
 
 // Where a body sits: world position and angle (radians).
 struct Pose {
@@ -78,8 +94,8 @@ struct Body {
     b2Body* body = nullptr;
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     GameObject* object = nullptr;
-    Pose synced;     // the transform's pose when last pushed or read back
-    Pose before;     // the body's pose just before the Box2D step
+    Pose synced;  // the transform's pose when last pushed or read back
+    Pose before;  // the body's pose just before the Box2D step
     // Settings as last applied to Box2D.
     BodyType type = BodyType::Static;
     float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
@@ -100,7 +116,7 @@ struct Proxy {
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
     std::unique_ptr<Body> own;
     std::array<Part, 3> parts{};
-    int partCount = 0;                 // 0 until built
+    int partCount = 0;                     // 0 until built
     std::array<b2Fixture*, 3> fixtures{};  // solid colliders only
     int fixtureCount = 0;
     ShapeInputs inputs;
@@ -110,12 +126,12 @@ struct Proxy {
     bool dirty = true;  // attachment to re-evaluate and shape to rebuild
     glm::mat4 lastWorld{0.0f};
     Pose lastBodyPose;
-    size_t index = 0;    // slot in Impl::proxies
+    size_t index = 0;                    // slot in Impl::proxies
     std::vector<std::uint32_t> pairIdx;  // its touching pairs: indices into Impl::pairs
     // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, the pair
     // search in which its shape or placement last changed, and its candidate pairs.
     int leaf = -1;
-    int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
+    int leafTree = -1;       // the tree holding the leaf: the collider's layer (kOddLayers for others)
     bool leafMoved = false;  // reinserted since the last pair search
     b2Transform leafXf{};
     unsigned changedAt = 0;
@@ -151,18 +167,20 @@ struct Event {
 };
 
 class LayerFilter : public b2ContactFilter {
-public:
+  public:
     explicit LayerFilter(const PhysicsWorld::Impl& impl) : impl_(impl) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
-private:
+  private:
     const PhysicsWorld::Impl& impl_;
 };
 
 inline Proxy* proxyOf(const b2Fixture* f) {
     return reinterpret_cast<Proxy*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
-inline Body* bodyOf(const b2Body* b) { return reinterpret_cast<Body*>(const_cast<b2Body*>(b)->GetUserData().pointer); }
+inline Body* bodyOf(const b2Body* b) {
+    return reinterpret_cast<Body*>(const_cast<b2Body*>(b)->GetUserData().pointer);
+}
 
 }  // namespace pustosh::physics_detail
 
@@ -190,7 +208,7 @@ struct PhysicsWorld::Impl {
     std::vector<Proxy*> movedLeaves;
     std::vector<physics_detail::Candidate> candidates;
     std::vector<std::uint32_t> freeCandidates;
-    unsigned pairStep = 0;  // pair searches so far
+    unsigned pairStep = 0;                                     // pair searches so far
     std::array<std::vector<physics_detail::Event>, 3> events;  // by EventKind
     std::uint64_t nextReg = 1;
     std::uint64_t nextBodyId = 1;
@@ -218,8 +236,8 @@ struct PhysicsWorld::Impl {
     Body* nearestBody(const Collider& c) const;
 
     // --- triggers (physics_triggers.cpp) ---
-    void fitLeaf(Proxy& x);       // puts the collider's current bounds into the trigger tree
-    void dropLeaf(Proxy& x);      // takes it out, with its candidates
+    void fitLeaf(Proxy& x);          // puts the collider's current bounds into the trigger tree
+    void dropLeaf(Proxy& x);         // takes it out, with its candidates
     void resetCandidates(Proxy& x);  // its filter inputs changed: pair it afresh
     void addCandidate(Proxy& a, Proxy& b);
     bool fatOverlap(const Proxy& a, const Proxy& b) const;
@@ -235,7 +253,8 @@ struct PhysicsWorld::Impl {
     void dropCandidate(std::uint32_t k);
     void findPairs();
     void dispatchEvents();
-    void deliver(physics_detail::EventKind kind, Collider& self, Collider& other, const physics_detail::Event& e);
+    void deliver(physics_detail::EventKind kind, Collider& self, Collider& other,
+                 const physics_detail::Event& e);
     bool overlaps(const Proxy& a, const Proxy& b) const;
 
     // --- queries ---

@@ -8,6 +8,7 @@
 
 #include "platform/app/engine.hpp"
 #include "platform/physics/physics_impl.hpp"
+#include "platform/reflect/json_read.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/loader.hpp"
@@ -27,7 +28,10 @@ constexpr const char* kConfigFile = "physics.json";
 // Layer names as data/layers.json declares them (read here rather than taken from the
 // program-wide LayerTable, which the engine's first, empty scene predates), with "Default" first.
 std::vector<std::string> declaredLayers(const DataStore& data) {
-    if (!std::filesystem::exists(data.dir() / "layers.json")) return LayerTable::instance().names();
+    std::error_code ec;
+    if (!std::filesystem::exists(data.dir() / "layers.json", ec))
+        throw DataError("layers.json: cannot open file (looked in " + (data.dir() / "layers.json").string() +
+                        "; physics.json names its layers)");
     const json doc = data.readJson("layers.json");
     std::vector<std::string> names;
     if (doc.is_array())
@@ -40,14 +44,23 @@ std::vector<std::string> declaredLayers(const DataStore& data) {
 // data/physics.json: {"gravity": [x, y], "ignore": [["LayerA", "LayerB"], ...]}. The file is optional.
 void applyConfig(PhysicsWorld& w, const json& doc, const std::vector<std::string>& layers) {
     const std::string file = kConfigFile;
-    if (!doc.is_object()) throw DataError(file + ": expected an object {\"gravity\": [x, y], \"ignore\": [...]}");
+    if (!doc.is_object())
+        throw DataError(file + ": expected an object {\"gravity\": [x, y], \"ignore\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "gravity" && it.key() != "ignore")
             throw DataError(file + ": unknown key '" + it.key() + "' (known: gravity, ignore)");
     if (doc.contains("gravity")) {
         const json& g = doc["gravity"];
         if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
-            throw DataError(file + ": \"gravity\" must be [x, y], got " + g.dump());
+            throw DataError(file + ": \"gravity\" must be [x, y], got " + reflect::excerpt(g));
+        constexpr double kMaxGravity = 1000.0;
+        for (size_t k = 0; k < 2; ++k) {
+            const double v = g[k].get<double>();
+            if (!std::isfinite(v) || std::fabs(v) > kMaxGravity)
+                throw DataError(file +
+                                ": \"gravity\" must be [x, y] with each part from -1000 to 1000, got " +
+                                reflect::excerpt(g));
+        }
         w.setGravity({g[0].get<float>(), g[1].get<float>()});
     }
     if (!doc.contains("ignore")) return;
@@ -55,7 +68,7 @@ void applyConfig(PhysicsWorld& w, const json& doc, const std::vector<std::string
     if (!ig.is_array()) throw DataError(file + ": \"ignore\" must be a list of [layer, layer] pairs");
     for (size_t i = 0; i < ig.size(); ++i) {
         const json& e = ig[i];
-        const std::string where = file + ": ignore entry " + std::to_string(i) + " " + e.dump();
+        const std::string where = file + ": ignore entry " + std::to_string(i) + " " + reflect::excerpt(e);
         if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string())
             throw DataError(where + ": expected two layer names");
         int ids[2];
@@ -63,14 +76,16 @@ void applyConfig(PhysicsWorld& w, const json& doc, const std::vector<std::string
             const std::string name = e[k].get<std::string>();
             auto it = std::find(layers.begin(), layers.end(), name);
             if (it == layers.end() || it - layers.begin() >= 32)
-                throw DataError(where + ": unknown layer '" + name + "' (not in layers.json)");
+                throw DataError(where + ": unknown layer " + reflect::quote(name) + " (not in layers.json)");
             ids[k] = static_cast<int>(it - layers.begin());
         }
         w.setLayersCollide(ids[0], ids[1], false);
     }
 }
 
-bool validLayer(int l) { return l >= 0 && l < 32; }
+bool validLayer(int l) {
+    return l >= 0 && l < 32;
+}
 
 }  // namespace
 
@@ -98,7 +113,8 @@ PhysicsWorld::Impl::~Impl() {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this)) {
     DataStore& data = scene.engine().data();
-    if (std::filesystem::exists(data.dir() / kConfigFile))
+    std::error_code ec;
+    if (std::filesystem::exists(data.dir() / kConfigFile, ec))
         applyConfig(*this, data.readJson(kConfigFile), declaredLayers(data));
 }
 
@@ -117,7 +133,9 @@ glm::vec2 PhysicsWorld::gravity() const {
     return {g.x, g.y};
 }
 
-void PhysicsWorld::setGravity(const glm::vec2& g) { impl_->world.SetGravity({g.x, g.y}); }
+void PhysicsWorld::setGravity(const glm::vec2& g) {
+    impl_->world.SetGravity(saneVec({g.x, g.y}, 1.0e3f));
+}
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
     if (!validLayer(a) || !validLayer(b)) return true;
@@ -141,8 +159,12 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool on) {
     for (auto& x : impl_->proxies) impl_->refilter(*x);
 }
 
-size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(impl_->world.GetBodyCount()); }
-size_t PhysicsWorld::colliderCount() const { return impl_->proxies.size(); }
+size_t PhysicsWorld::bodyCount() const {
+    return static_cast<size_t>(impl_->world.GetBodyCount());
+}
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->proxies.size();
+}
 size_t PhysicsWorld::triggerPairCount() const {
     return static_cast<size_t>(std::count_if(impl_->pairs.begin(), impl_->pairs.end(),
                                              [](const physics_detail::Pair& p) { return !p.dead; }));
@@ -153,16 +175,16 @@ size_t PhysicsWorld::triggerPairCount() const {
 struct PhysicsWorld_Access {
     static void applyPending(Rigidbody2D& rb, b2Body* body, float h, PhysicsWorld::Impl::Body& b) {
         if (rb.hasPendingVelocity_) {
-            body->SetLinearVelocity({rb.pendingVelocity_.x, rb.pendingVelocity_.y});
+            body->SetLinearVelocity(saneVec({rb.pendingVelocity_.x, rb.pendingVelocity_.y}, kMaxSpeed));
             rb.hasPendingVelocity_ = false;
         }
         if (rb.hasPendingAngular_) {
-            body->SetAngularVelocity(rb.pendingAngular_);
+            body->SetAngularVelocity(saneFloat(rb.pendingAngular_, kMaxSpeed));
             rb.hasPendingAngular_ = false;
         }
         if (!rb.hasPendingMove_) return;
         rb.hasPendingMove_ = false;
-        const b2Vec2 target{rb.pendingMove_.x, rb.pendingMove_.y};
+        const b2Vec2 target = saneVec({rb.pendingMove_.x, rb.pendingMove_.y}, kMaxCoordinate);
         // Box2D caps a step's travel (b2_maxTranslation): longer moves and static bodies jump.
         const b2Vec2 delta = target - body->GetPosition();
         const bool jump = b.type == BodyType::Static || delta.Length() > 0.9f * b2_maxTranslation;
@@ -170,7 +192,7 @@ struct PhysicsWorld_Access {
         if (b.type == BodyType::Static) return;
         b.moving = true;
         b.savedVelocity = body->GetLinearVelocity();
-        body->SetLinearVelocity(jump ? b2Vec2(0.0f, 0.0f) : (1.0f / h) * delta);
+        body->SetLinearVelocity(jump ? b2Vec2(0.0f, 0.0f) : saneVec((1.0f / h) * delta, kMaxSpeed));
         body->SetAwake(true);
     }
 };
@@ -234,7 +256,8 @@ struct Gather {
         if (!all && best && best->serial < x->serial) return true;
         const b2Transform& xf = x->body->body->GetTransform();
         bool hit = false;
-        for (int i = 0; i < x->partCount && !hit; ++i) hit = test(x->parts[static_cast<size_t>(i)].shape(), xf);
+        for (int i = 0; i < x->partCount && !hit; ++i)
+            hit = test(x->parts[static_cast<size_t>(i)].shape(), xf);
         if (!hit) return true;
         if (all)
             hits.push_back(x);
@@ -271,7 +294,8 @@ auto circleQuery(const PhysicsWorld::Impl& impl, const glm::vec2& center, float 
                  bool includeTriggers, bool all) {
     b2CircleShape circle;
     circle.m_p = {center.x, center.y};
-    circle.m_radius = std::max(radius, 0.0f);
+    circle.m_p = saneVec(circle.m_p, kMaxCoordinate);
+    circle.m_radius = std::max(saneFloat(radius, kMaxCoordinate), 0.0f);
     b2Transform identity;
     identity.SetIdentity();
     return gather(impl, around(center, circle.m_radius), mask, includeTriggers, all,
@@ -286,7 +310,8 @@ std::vector<Collider*> PhysicsWorld::overlapCircleAll(const glm::vec2& center, f
                                                       bool includeTriggers) const {
     impl_->flush();
     auto g = circleQuery(*impl_, center, radius, mask, includeTriggers, true);
-    std::sort(g.hits.begin(), g.hits.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
+    std::sort(g.hits.begin(), g.hits.end(),
+              [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
     g.hits.erase(std::unique(g.hits.begin(), g.hits.end()), g.hits.end());
     std::vector<Collider*> out;
     out.reserve(g.hits.size());
@@ -309,8 +334,8 @@ Collider* PhysicsWorld::overlapPoint(const glm::vec2& point, unsigned mask, bool
     return g.best ? g.best->collider : nullptr;
 }
 
-RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direction, float distance, unsigned mask,
-                                 bool includeTriggers) const {
+RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                                 unsigned mask, bool includeTriggers) const {
     impl_->flush();
     RaycastHit hit;
     const float len = glm::length(direction);
@@ -348,6 +373,12 @@ RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direc
     b2RayCastInput input;
     input.p1 = {origin.x, origin.y};
     input.p2 = {origin.x + dir.x * distance, origin.y + dir.y * distance};
+    // A ray of no length, or one that leaves the world's range, finds nothing.
+    const b2Vec2 span = input.p2 - input.p1;
+    auto inRange = [](const b2Vec2& p) {
+        return std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;  // false for NaN
+    };
+    if (!inRange(input.p1) || !inRange(input.p2) || !(span.LengthSquared() > 0.0f)) return hit;
     input.maxFraction = 1.0f;
     impl_->forTrees(mask, [&](const b2DynamicTree& tree) {
         ray.tree = &tree;

@@ -11,14 +11,19 @@ namespace pustosh {
 
 namespace {
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
-b2Body* b2(const Rigidbody2D& rb) { return static_cast<b2Body*>(rb.body()); }
+b2Body* b2(const Rigidbody2D& rb) {
+    return static_cast<b2Body*>(rb.body());
+}
 }  // namespace
 
 const char* bodyTypeName(BodyType t) {
     switch (t) {
-        case BodyType::Dynamic: return "dynamic";
-        case BodyType::Kinematic: return "kinematic";
-        case BodyType::Static: break;
+        case BodyType::Dynamic:
+            return "dynamic";
+        case BodyType::Kinematic:
+            return "kinematic";
+        case BodyType::Static:
+            break;
     }
     return "static";
 }
@@ -28,9 +33,15 @@ Rigidbody2D::~Rigidbody2D() {
     if (body_) scene().physics().impl().removeBody(*this);
 }
 
-void Rigidbody2D::onEnable() { scene().physics().impl().addBody(*this); }
-void Rigidbody2D::onDisable() { scene().physics().impl().removeBody(*this); }
-void Rigidbody2D::onDestroy() { scene().physics().impl().removeBody(*this); }
+void Rigidbody2D::onEnable() {
+    scene().physics().impl().addBody(*this);
+}
+void Rigidbody2D::onDisable() {
+    scene().physics().impl().removeBody(*this);
+}
+void Rigidbody2D::onDestroy() {
+    scene().physics().impl().removeBody(*this);
+}
 
 glm::vec2 Rigidbody2D::velocity() const {
     if (b2Body* b = b2(*this)) {
@@ -43,7 +54,7 @@ glm::vec2 Rigidbody2D::velocity() const {
 void Rigidbody2D::setVelocity(const glm::vec2& v) {
     if (b2Body* b = b2(*this)) {
         if (b->GetType() == b2_staticBody) return;
-        b->SetLinearVelocity({v.x, v.y});
+        b->SetLinearVelocity(physics_detail::saneVec({v.x, v.y}, physics_detail::kMaxSpeed));
         b->SetAwake(true);
         return;
     }
@@ -58,7 +69,7 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
     if (b2Body* b = b2(*this)) {
-        b->SetAngularVelocity(degreesPerSecond * kDeg);
+        b->SetAngularVelocity(physics_detail::saneFloat(degreesPerSecond * kDeg, physics_detail::kMaxSpeed));
         b->SetAwake(true);
         return;
     }
@@ -67,11 +78,12 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::addForce(const glm::vec2& f) {
-    if (b2Body* b = b2(*this)) b->ApplyForceToCenter({f.x, f.y}, true);
+    if (b2Body* b = b2(*this)) b->ApplyForceToCenter(physics_detail::saneVec({f.x, f.y}, 1.0e9f), true);
 }
 
 void Rigidbody2D::addImpulse(const glm::vec2& impulse) {
-    if (b2Body* b = b2(*this)) b->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
+    if (b2Body* b = b2(*this))
+        b->ApplyLinearImpulseToCenter(physics_detail::saneVec({impulse.x, impulse.y}, 1.0e9f), true);
 }
 
 void Rigidbody2D::movePosition(const glm::vec2& p) {
@@ -121,13 +133,17 @@ PUSTOSH_REGISTER {
     reflect::type<Rigidbody2D>("Rigidbody2D", "engine")
         .field("bodyType", &Rigidbody2D::bodyType)
         .field("gravityScale", &Rigidbody2D::gravityScale)
+        .within(-1.0e3, 1.0e3)
         .field("mass", &Rigidbody2D::mass)
+        .within(0, 1.0e6)
         .field("linearDrag", &Rigidbody2D::linearDrag)
+        .within(0, 1.0e3)
         .field("freezeRotation", &Rigidbody2D::freezeRotation)
         .field("bullet", &Rigidbody2D::bullet)
         .property<glm::vec2>(
             "velocity", [](const Rigidbody2D& rb) { return rb.velocity(); },
-            [](Rigidbody2D& rb, const glm::vec2& v) { rb.setVelocity(v); });
+            [](Rigidbody2D& rb, const glm::vec2& v) { rb.setVelocity(v); })
+        .within(-physics_detail::kMaxSpeed, physics_detail::kMaxSpeed);
 }
 
 }  // namespace pustosh

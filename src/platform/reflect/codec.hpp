@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/reflect/json_read.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/ref.hpp"
@@ -40,39 +41,21 @@ template <>
 struct Codec<int> {
     static std::string name() { return "int"; }
     static json get(const int& v) { return v; }
-    static void set(int& v, const json& j, RefContext&) {
-        double d = 0;
-        if (j.is_number_integer() || j.is_number_unsigned())
-            d = static_cast<double>(j.get<std::int64_t>());
-        else if (j.is_number_float())
-            d = j.get<double>();
-        else
-            typeMismatch("an integer", j);
-        if (d != static_cast<double>(static_cast<std::int64_t>(d))) typeMismatch("an integer", j);
-        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-            typeMismatch("a 32-bit integer", j);
-        v = static_cast<int>(d);
-    }
+    static void set(int& v, const json& j, RefContext&) { v = toInt(j); }
 };
 
 template <>
 struct Codec<float> {
     static std::string name() { return "float"; }
     static json get(const float& v) { return v; }
-    static void set(float& v, const json& j, RefContext&) {
-        if (!j.is_number()) typeMismatch("a number", j);
-        v = j.get<float>();
-    }
+    static void set(float& v, const json& j, RefContext&) { v = toFloat(j); }
 };
 
 template <>
 struct Codec<double> {
     static std::string name() { return "double"; }
     static json get(const double& v) { return v; }
-    static void set(double& v, const json& j, RefContext&) {
-        if (!j.is_number()) typeMismatch("a number", j);
-        v = j.get<double>();
-    }
+    static void set(double& v, const json& j, RefContext&) { v = toDouble(j); }
 };
 
 template <>
@@ -102,7 +85,7 @@ struct Codec<glm::vec2> {
     static void set(glm::vec2& v, const json& j, RefContext&) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             typeMismatch("[x, y]", j);
-        v = {j[0].get<float>(), j[1].get<float>()};
+        v = {toFloat(j[0]), toFloat(j[1])};
     }
 };
 
@@ -114,7 +97,7 @@ struct Codec<glm::vec3> {
         if (!j.is_array() || (j.size() != 2 && j.size() != 3)) typeMismatch("[x, y, z]", j);
         for (auto& e : j)
             if (!e.is_number()) typeMismatch("[x, y, z]", j);
-        v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+        v = {toFloat(j[0]), toFloat(j[1]), j.size() == 3 ? toFloat(j[2]) : 0.0f};
     }
 };
 
@@ -159,7 +142,9 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T> && !std::i
         GameObject* o = ctx.object(j.get<std::string>());
         if (!o) throw DataError("no object at path '" + j.get<std::string>() + "'");
         T* c = o->getComponent<T>();
-        if (!c) throw DataError("object '" + j.get<std::string>() + "' has no " + name().substr(10) + " component");
+        if (!c)
+            throw DataError("object '" + j.get<std::string>() + "' has no " + name().substr(10) +
+                            " component");
         r = Ref<T>(c);
     }
 };
@@ -260,7 +245,7 @@ struct RefWalk<std::vector<E>> {
 // (the object, and for a component reference the component's place on it), so a copy of the
 // value can be pointed at a new instance's own objects.
 class RefSlots {
-public:
+  public:
     // Notes every reference `value` holds and clears it there. False when one is not an indexed
     // object, or when fewer were found than the codec resolved paths (the value hides some).
     template <class M>
@@ -277,7 +262,7 @@ public:
     }
     bool empty() const { return slots_.empty(); }
 
-private:
+  private:
     struct Slot {
         int object;     // -1: a null reference
         int component;  // -1: the object itself

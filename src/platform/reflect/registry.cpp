@@ -1,5 +1,7 @@
 #include "platform/reflect/registry.hpp"
 
+#include "platform/reflect/json_read.hpp"
+
 #include <algorithm>
 
 #include "platform/reflect/codec.hpp"
@@ -74,7 +76,9 @@ void Registry::resetStatics() {
     for (auto& h : resetHooks_) h();
 }
 
-void Registry::addResetHook(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
+void Registry::addResetHook(std::function<void()> hook) {
+    resetHooks_.push_back(std::move(hook));
+}
 
 std::unique_ptr<Component> Registry::create(std::string_view name) const {
     const TypeInfo* t = find(name);
@@ -126,10 +130,12 @@ void setField(Component& c, std::string_view field, const json& value, RefContex
 }
 
 void typeMismatch(const std::string& expected, const json& got) {
-    throw DataError("expected " + expected + ", got " + got.dump());
+    throw DataError("expected " + expected + ", got " + excerpt(got));
 }
 
-std::string objectPath(const GameObject* o) { return o ? o->path() : std::string(); }
+std::string objectPath(const GameObject* o) {
+    return o ? o->path() : std::string();
+}
 
 Color parseColor(const json& j) {
     Color c;
@@ -156,13 +162,19 @@ Color parseColor(const json& j) {
         c.a = s.size() == 8 ? hex(6) : 1.0f;
         return c;
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) typeMismatch("a colour [r, g, b(, a)] or \"#rrggbb\"", j);
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        typeMismatch("a colour [r, g, b(, a)] or \"#rrggbb\"", j);
     for (auto& e : j)
         if (!e.is_number()) typeMismatch("a colour [r, g, b(, a)]", j);
-    c.r = j[0].get<float>();
-    c.g = j[1].get<float>();
-    c.b = j[2].get<float>();
-    c.a = j.size() == 4 ? j[3].get<float>() : 1.0f;
+    auto channel = [&](size_t i) {
+        const double v = j[i].get<double>();
+        if (!(v >= 0.0 && v <= 1.0)) typeMismatch("colour channels from 0 to 1", j);
+        return static_cast<float>(v);
+    };
+    c.r = channel(0);
+    c.g = channel(1);
+    c.b = channel(2);
+    c.a = j.size() == 4 ? channel(3) : 1.0f;
     return c;
 }
 

@@ -22,7 +22,7 @@ namespace pustosh::reflect {
 
 // Counts the object paths a codec resolves, so a kept value hiding references is noticed.
 class CountingRefs : public RefContext {
-public:
+  public:
     explicit CountingRefs(RefContext& inner) : inner_(inner) {}
     int resolved() const { return resolved_; }
     GameObject* object(std::string_view path) override {
@@ -32,7 +32,7 @@ public:
     }
     std::shared_ptr<const Template> templ(std::string_view name) override { return inner_.templ(name); }
 
-private:
+  private:
     RefContext& inner_;
     int resolved_ = 0;
 };
@@ -74,7 +74,7 @@ struct PreparedProperty final : PreparedValue {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M>
@@ -103,7 +103,8 @@ public:
 
     // A field read and written through accessors (for values kept elsewhere).
     template <class M>
-    TypeBuilder& property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set) {
+    TypeBuilder& property(std::string name, std::function<M(const T&)> get,
+                          std::function<void(T&, const M&)> set) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = Codec<M>::name();
@@ -114,7 +115,8 @@ public:
             Codec<M>::set(v, j, ctx);
             set(static_cast<T&>(c), v);
         };
-        if constexpr (std::is_move_constructible_v<M> && (!RefWalk<M>::kAny || std::is_copy_constructible_v<M>))
+        if constexpr (std::is_move_constructible_v<M> &&
+                      (!RefWalk<M>::kAny || std::is_copy_constructible_v<M>))
             f.prepare = [set](Component& c, const json& j, RefContext& ctx,
                               const ObjectIndex& index) -> std::unique_ptr<PreparedValue> {
                 M v{};
@@ -126,6 +128,23 @@ public:
                 return kept;
             };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Refuses values of the field just added with any number outside [lo, hi] (each element of
+    // a vector or list), with a message giving the range.
+    TypeBuilder& within(double lo, double hi) {
+        FieldInfo& f = info_.fields.back();
+        f.set = [set = f.set, lo, hi](Component& c, const json& j, RefContext& ctx) {
+            checkWithin(j, lo, hi);
+            set(c, j, ctx);
+        };
+        if (f.prepare)
+            f.prepare = [prepare = f.prepare, lo, hi](Component& c, const json& j, RefContext& ctx,
+                                                      const ObjectIndex& index) {
+                checkWithin(j, lo, hi);
+                return prepare(c, j, ctx, index);
+            };
         return *this;
     }
 
@@ -170,7 +189,7 @@ public:
 
     TypeInfo& info() { return info_; }
 
-private:
+  private:
     TypeInfo& info_;
 
     struct NoRefs : RefContext {
@@ -225,8 +244,8 @@ void staticField(std::string name, M* variable) {
 
 #define PUSTOSH_CONCAT_I(a, b) a##b
 #define PUSTOSH_CONCAT(a, b) PUSTOSH_CONCAT_I(a, b)
-#define PUSTOSH_REGISTER_AS(fn)                 \
-    static void fn();                           \
+#define PUSTOSH_REGISTER_AS(fn)                                                  \
+    static void fn();                                                            \
     [[maybe_unused]] static const bool PUSTOSH_CONCAT(fn, _done) = (fn(), true); \
     static void fn()
 #define PUSTOSH_REGISTER PUSTOSH_REGISTER_AS(PUSTOSH_CONCAT(pustosh_register_, __COUNTER__))

@@ -1,8 +1,11 @@
 #include "platform/render/shape.hpp"
 
+#include "platform/reflect/json_read.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace pustosh {
 
@@ -27,22 +30,35 @@ const std::array<KindRow, 5>& kinds() {
 }
 const char* kCommonKeys[] = {"type", "offset", "rotation", "color", "alpha"};
 
-float number(const json& j, const char* key) {
-    if (!j.is_number()) throw DataError(std::string("'") + key + "' must be a number, got " + j.dump());
-    return j.get<float>();
+// A shape's sizes, offsets and points stay within this many units either way.
+constexpr double kMaxExtent = 1.0e5;
+// A polygon or line has at most this many points (its crossing check looks at every pair).
+constexpr size_t kMaxPoints = 512;
+
+float number(const json& j, const char* key, double limit = kMaxExtent) {
+    if (!j.is_number())
+        throw DataError(std::string("'") + key + "' must be a number, got " + reflect::excerpt(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > limit)
+        throw DataError(std::string("'") + key + "' must be a number from -" + reflect::numberText(limit) +
+                        " to " + reflect::numberText(limit) + ", got " + reflect::excerpt(j));
+    return static_cast<float>(d);
 }
 glm::vec2 vec2(const json& j, const char* key) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        throw DataError(std::string("'") + key + "' must be [x, y], got " + j.dump());
-    return {j[0].get<float>(), j[1].get<float>()};
+        throw DataError(std::string("'") + key + "' must be [x, y], got " + reflect::excerpt(j));
+    return {number(j[0], key), number(j[1], key)};
 }
 float positive(const json& j, const char* key) {
     float v = number(j, key);
-    if (!(v > 0.0f) || !std::isfinite(v)) throw DataError(std::string("'") + key + "' must be greater than 0, got " + j.dump());
+    if (!(v > 0.0f))
+        throw DataError(std::string("'") + key + "' must be greater than 0, got " + reflect::excerpt(j));
     return v;
 }
 
-int defaultSegments(float radius) { return std::clamp(static_cast<int>(radius * 24.0f), 16, 48); }
+int defaultSegments(float radius) {
+    return std::clamp(static_cast<int>(radius * 24.0f), 16, 48);
+}
 }  // namespace
 
 const char* shapeKindName(ShapeKind k) {
@@ -52,35 +68,42 @@ const char* shapeKindName(ShapeKind k) {
 }
 
 Shape parseShape(const json& j) {
-    if (!j.is_object()) throw DataError("a shape must be an object like {\"type\": \"rect\", ...}, got " + j.dump());
+    if (!j.is_object())
+        throw DataError("a shape must be an object like {\"type\": \"rect\", ...}, got " +
+                        reflect::excerpt(j));
     if (!j.contains("type") || !j["type"].is_string())
         throw DataError("shape needs \"type\": one of rect, circle, polygon, capsule, line");
     const std::string type = j["type"].get<std::string>();
     const KindRow* row = nullptr;
     for (auto& r : kinds())
         if (type == r.name) row = &r;
-    if (!row) throw DataError("unknown shape type '" + type + "' (use rect, circle, polygon, capsule or line)");
+    if (!row)
+        throw DataError("unknown shape type " + reflect::quote(type) +
+                        " (use rect, circle, polygon, capsule or line)");
     for (auto& [key, value] : j.items()) {
         (void)value;
-        bool known = std::find(std::begin(kCommonKeys), std::end(kCommonKeys), key) != std::end(kCommonKeys) ||
-                     std::find(row->keys.begin(), row->keys.end(), key) != row->keys.end();
-        if (!known) throw DataError("unknown key '" + key + "' in a " + type + " shape");
+        bool known =
+            std::find(std::begin(kCommonKeys), std::end(kCommonKeys), key) != std::end(kCommonKeys) ||
+            std::find(row->keys.begin(), row->keys.end(), key) != row->keys.end();
+        if (!known) throw DataError("unknown key " + reflect::quote(key) + " in a " + type + " shape");
     }
     Shape s;
     s.kind = row->kind;
     if (j.contains("offset")) s.offset = vec2(j["offset"], "offset");
-    if (j.contains("rotation")) s.rotation = number(j["rotation"], "rotation");
+    if (j.contains("rotation")) s.rotation = number(j["rotation"], "rotation", 1.0e6);
     if (j.contains("color")) s.color = reflect::parseColor(j["color"]);
     if (j.contains("alpha")) {
         s.alpha = number(j["alpha"], "alpha");
-        if (s.alpha < 0.0f || s.alpha > 1.0f) throw DataError("'alpha' must lie in 0..1, got " + j["alpha"].dump());
+        if (s.alpha < 0.0f || s.alpha > 1.0f)
+            throw DataError("'alpha' must lie in 0..1, got " + reflect::excerpt(j["alpha"]));
     }
     switch (s.kind) {
         case ShapeKind::Rect:
         case ShapeKind::Capsule:
             if (!j.contains("size")) throw DataError(type + " shape needs \"size\": [w, h]");
             s.size = vec2(j["size"], "size");
-            if (!(s.size.x > 0) || !(s.size.y > 0)) throw DataError("'size' must be positive, got " + j["size"].dump());
+            if (!(s.size.x > 0) || !(s.size.y > 0))
+                throw DataError("'size' must be positive, got " + reflect::excerpt(j["size"]));
             break;
         case ShapeKind::Circle:
             if (!j.contains("radius")) throw DataError("circle shape needs \"radius\"");
@@ -90,6 +113,9 @@ Shape parseShape(const json& j) {
         case ShapeKind::Line: {
             if (!j.contains("points") || !j["points"].is_array())
                 throw DataError(type + " shape needs \"points\": [[x, y], ...]");
+            if (j["points"].size() > kMaxPoints)
+                throw DataError(type + " shape has " + std::to_string(j["points"].size()) +
+                                " points; at most " + std::to_string(kMaxPoints));
             for (auto& p : j["points"]) s.points.push_back(vec2(p, "points"));
             size_t need = s.kind == ShapeKind::Polygon ? 3 : 2;
             if (s.points.size() < need)
@@ -98,7 +124,7 @@ Shape parseShape(const json& j) {
             if (s.kind == ShapeKind::Polygon) {
                 Mesh probe;
                 if (!probe.addPolygon(s.points, {}))
-                    throw DataError("polygon points " + j["points"].dump() +
+                    throw DataError("polygon points " + reflect::excerpt(j["points"]) +
                                     " enclose no area or cross themselves");
             }
             if (j.contains("thickness")) s.thickness = positive(j["thickness"], "thickness");
@@ -107,8 +133,11 @@ Shape parseShape(const json& j) {
     }
     if (j.contains("segments")) {
         const json& g = j["segments"];
-        if (!g.is_number_integer() || g.get<int>() < 3 || g.get<int>() > 256)
-            throw DataError("'segments' must be a whole number from 3 to 256, got " + g.dump());
+        const bool whole = g.is_number_integer() || g.is_number_unsigned();
+        if (!whole ||
+            (g.is_number_unsigned() && (g.get<std::uint64_t>() < 3 || g.get<std::uint64_t>() > 256)) ||
+            (!g.is_number_unsigned() && (g.get<std::int64_t>() < 3 || g.get<std::int64_t>() > 256)))
+            throw DataError("'segments' must be a whole number from 3 to 256, got " + reflect::excerpt(g));
         s.segments = g.get<int>();
     }
     return s;
@@ -126,16 +155,25 @@ json shapeToJson(const Shape& s) {
         return a;
     };
     switch (s.kind) {
-        case ShapeKind::Rect: j["size"] = {s.size.x, s.size.y}; break;
-        case ShapeKind::Capsule: j["size"] = {s.size.x, s.size.y}; break;
-        case ShapeKind::Circle: j["radius"] = s.radius; break;
-        case ShapeKind::Polygon: j["points"] = pts(); break;
+        case ShapeKind::Rect:
+            j["size"] = {s.size.x, s.size.y};
+            break;
+        case ShapeKind::Capsule:
+            j["size"] = {s.size.x, s.size.y};
+            break;
+        case ShapeKind::Circle:
+            j["radius"] = s.radius;
+            break;
+        case ShapeKind::Polygon:
+            j["points"] = pts();
+            break;
         case ShapeKind::Line:
             j["points"] = pts();
             j["thickness"] = s.thickness;
             break;
     }
-    if (s.segments > 0 && (s.kind == ShapeKind::Circle || s.kind == ShapeKind::Capsule)) j["segments"] = s.segments;
+    if (s.segments > 0 && (s.kind == ShapeKind::Circle || s.kind == ShapeKind::Capsule))
+        j["segments"] = s.segments;
     return j;
 }
 
@@ -155,7 +193,8 @@ void appendShape(const Shape& s, Mesh& mesh) {
             break;
         }
         case ShapeKind::Circle:
-            ellipsePoints({0, 0}, s.radius, s.radius, s.segments > 0 ? s.segments : defaultSegments(s.radius), pts);
+            ellipsePoints({0, 0}, s.radius, s.radius, s.segments > 0 ? s.segments : defaultSegments(s.radius),
+                          pts);
             mesh.addConvex(placed(pts), color);
             break;
         case ShapeKind::Capsule: {

@@ -35,33 +35,49 @@ TTF_Font* TextCache::font(int px) {
     return f;
 }
 
-const TextCache::Entry* TextCache::get(const std::string& text, int px, int wrap, int align) {
-    if (text.empty() || !fontOk_ || px <= 0) return nullptr;
+const TextCache::Entry* TextCache::get(const std::string& fullText, int px, int wrap, int align) {
+    if (fullText.empty() || !fontOk_ || px <= 0 || px > kMaxPixelSize) return nullptr;
+    // What one label can show: longer text is cut (at a character boundary) rather than
+    // rasterised into a texture no renderer could hold.
+    std::string shortened;
+    if (fullText.size() > kMaxTextBytes) shortened = cut(fullText);
+    const std::string& text = fullText.size() > kMaxTextBytes ? shortened : fullText;
     std::string key = text;
     key += '\0';
     key += std::to_string(px) + ':' + std::to_string(wrap) + ':' + std::to_string(align);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
-        return &it->second;
+        return it->second.texture ? &it->second : nullptr;
     }
     TTF_Font* f = font(px);
     if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+    TTF_SetFontWrappedAlign(f, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                             : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(std::max(0, wrap)));
     if (!s) {
-        spdlog::warn("text '{}' could not be rendered: {}", text, TTF_GetError());
+        // Remembered, so a text that cannot be drawn is not tried again every frame.
+        spdlog::warn("text '{}' could not be rendered: {}", text.substr(0, 80), TTF_GetError());
+        entries_.emplace(std::move(key), Entry{nullptr, 0, 0, frame_});
         return nullptr;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     Entry e{t, s->w, s->h, frame_};
     SDL_FreeSurface(s);
-    if (!t) return nullptr;
+    if (!t) {
+        entries_.emplace(std::move(key), Entry{nullptr, 0, 0, frame_});
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++renders_;
     return &entries_.emplace(std::move(key), e).first->second;
+}
+
+std::string TextCache::cut(const std::string& text) {
+    size_t n = kMaxTextBytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
 }
 
 void TextCache::endFrame() {

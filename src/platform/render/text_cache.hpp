@@ -16,7 +16,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace pustosh {
 
 class TextCache {
-public:
+  public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -28,6 +28,11 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
+    // Longest text one label draws (longer text is cut at a character boundary), and the
+    // largest pixel size.
+    static constexpr size_t kMaxTextBytes = 4096;
+    static constexpr int kMaxPixelSize = 512;
+
     bool fontLoaded() const { return fontOk_; }
     // The texture of `text` (UTF-8) at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at
     // line breaks) with lines aligned 0 left, 1 centre, 2 right. Null for empty text or when
@@ -38,7 +43,7 @@ public:
     size_t size() const { return entries_.size(); }
     std::uint64_t renders() const { return renders_; }  // rasterisations so far
 
-private:
+  private:
     SDL_Renderer* renderer_;
     std::filesystem::path fontFile_;
     size_t limit_;
@@ -48,6 +53,7 @@ private:
     std::uint64_t frame_ = 1;
     std::uint64_t renders_ = 0;
     TTF_Font* font(int pixelSize);
+    static std::string cut(const std::string& text);
 };
 
 }  // namespace pustosh

@@ -1,5 +1,7 @@
 #include "platform/scene/loader.hpp"
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -9,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/reflect/codec.hpp"
+#include "platform/reflect/json_read.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
@@ -23,7 +26,7 @@ using reflect::DataError;
 // looked up by name. Objects are numbered in the order the build creates them (nested template
 // instances included); a component is named by its object and its place on it.
 class TemplatePlan {
-public:
+  public:
     enum class Op : std::uint8_t {
         Create,        // object `object` named names[arg] under object `slot` (-1: the parent given)
         Rename,        // a nested instance takes names[arg]
@@ -70,20 +73,35 @@ public:
 
 namespace {
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",        "layer",    "active",
-                                                        "position", "rotation",   "scale",    "components",
-                                                        "children", "template",   "override", "comment"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                                        "position", "rotation", "scale",    "components",
+                                                        "children", "template", "override", "comment"};
 
 std::string where(const std::string& file, const std::string& objectPath) {
     return file + ": object '" + objectPath + "'";
 }
 
-glm::vec3 readVec3(const json& j, const std::string& what, glm::vec3 fallback2d = {0, 0, 0}) {
-    if (j.is_number()) return {fallback2d.x, fallback2d.y, j.get<float>()};
-    if (!j.is_array() || j.size() < 2 || j.size() > 3) throw DataError(what + ": expected [x, y] or [x, y, z]");
-    for (auto& e : j)
-        if (!e.is_number()) throw DataError(what + ": expected numbers");
-    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : fallback2d.z};
+// Limits on what a file may describe, checked before anything reaches physics or rendering.
+constexpr float kMaxCoordinate = 1.0e6f;  // |x|, |y|, |z| of a local position
+constexpr float kMaxScale = 1.0e4f;       // |scale| on each axis
+constexpr float kMaxAngle = 1.0e6f;       // |rotation| in degrees on each axis
+constexpr int kMaxTemplateNesting = 16;   // templates instancing templates
+
+float readNumber(const json& e, const std::string& what, float limit) {
+    if (!e.is_number()) throw DataError(what + ": expected numbers, got " + reflect::excerpt(e));
+    const double d = e.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(limit))
+        throw DataError(what + ": " + reflect::excerpt(e) + " is out of range (at most " +
+                        reflect::numberText(limit) + " either way)");
+    return static_cast<float>(d);
+}
+
+glm::vec3 readVec3(const json& j, const std::string& what, float limit, glm::vec3 fallback2d = {0, 0, 0}) {
+    if (j.is_number()) return {fallback2d.x, fallback2d.y, readNumber(j, what, limit)};
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+        throw DataError(what + ": expected [x, y] or [x, y, z], got " + reflect::excerpt(j));
+    return {readNumber(j[0], what, limit), readNumber(j[1], what, limit),
+            j.size() == 3 ? readNumber(j[2], what, limit) : fallback2d.z};
 }
 
 // Resolves paths against the roots of the file being built; for a template that is its root.
@@ -121,7 +139,7 @@ struct PendingOverride {
 
 // Writes down the steps of a template's checked build as it runs.
 class PlanRecorder final : public reflect::ObjectIndex {
-public:
+  public:
     using Op = TemplatePlan::Op;
     explicit PlanRecorder(TemplatePlan& plan) : plan_(plan) {}
 
@@ -173,7 +191,8 @@ public:
         step(Op::Field, o, k, static_cast<int>(plan_.values.size()) - 1);
         return true;
     }
-    void dataField(Component& c, const reflect::FieldInfo& f, const json& value, GameObject* root, std::string where) {
+    void dataField(Component& c, const reflect::FieldInfo& f, const json& value, GameObject* root,
+                   std::string where) {
         auto [o, k] = place(c);
         const int r = indexOf(root);
         if (r < 0) complete_ = false;
@@ -182,7 +201,7 @@ public:
     }
     void nested(std::shared_ptr<const Template> t) { plan_.nested.push_back(std::move(t)); }
 
-private:
+  private:
     TemplatePlan& plan_;
     std::unordered_map<const GameObject*, int> index_;
     bool complete_ = true;
@@ -213,31 +232,59 @@ private:
 };
 
 class Builder {
-public:
+  public:
     // `templ` is the template being built (null for a scene); `outer` the builder of the file
     // that instances it. With a recorder the build is also written down as a plan.
     Builder(DataStore& store, Scene& scene, std::string file, const Template* templ = nullptr,
             const Builder* outer = nullptr, PlanRecorder* recorder = nullptr)
-        : store_(store), scene_(scene), file_(std::move(file)), refs_(store), templ_(templ), outer_(outer), rec_(recorder) {}
+        : store_(store),
+          scene_(scene),
+          file_(std::move(file)),
+          refs_(store),
+          templ_(templ),
+          outer_(outer),
+          rec_(recorder) {}
 
     GameObject* build(const json& j, GameObject* parent, const std::string& parentPath) {
-        if (!j.is_object()) throw DataError(file_ + ": under '" + parentPath + "': an object must be a JSON object");
+        if (!j.is_object())
+            throw DataError(file_ + ": under '" + parentPath + "': an object must be a JSON object");
         if (!j.contains("name") && !j.contains("template"))
-            throw DataError(file_ + ": under '" + (parentPath.empty() ? "<root>" : parentPath) + "': object has no name");
+            throw DataError(file_ + ": under '" + (parentPath.empty() ? "<root>" : parentPath) +
+                            "': object has no name");
         std::string name;
         if (j.contains("name")) {
-            if (!j["name"].is_string()) throw DataError(file_ + ": under '" + parentPath + "': name must be a string");
+            if (!j["name"].is_string())
+                throw DataError(file_ + ": under '" + parentPath + "': name must be a string");
             name = j["name"].get<std::string>();
         }
         GameObject* o = nullptr;
         if (j.contains("template")) {
             if (!j["template"].is_string())
                 throw DataError(file_ + ": object '" + name + "': template must be a template name");
-            auto t = store_.templ(j["template"].get<std::string>());
-            if (!t) throw DataError(file_ + ": object '" + name + "': no template named '" + j["template"].get<std::string>() + "'");
-            for (const Builder* b = this; b; b = b->outer_)
+            std::shared_ptr<const Template> t;
+            try {
+                t = store_.templ(j["template"].get<std::string>());
+            } catch (const DataError& e) {
+                // The nested template's own faults already name its file; a bad name is ours.
+                const std::string m = e.what();
+                if (m.rfind("template name ", 0) == 0)
+                    throw DataError(file_ + ": object '" + name + "': " + m);
+                throw;
+            }
+            if (!t)
+                throw DataError(file_ + ": object '" + name + "': no template named " +
+                                reflect::quote(j["template"].get<std::string>()));
+            int depth = 0;
+            for (const Builder* b = this; b; b = b->outer_) {
                 if (b->templ_ == t.get())
-                    throw DataError(file_ + ": object '" + name + "': template '" + t->name() + "' contains itself");
+                    throw DataError(file_ + ": object '" + name + "': template '" + t->name() +
+                                    "' contains itself");
+                ++depth;
+            }
+            if (depth > kMaxTemplateNesting)
+                throw DataError(file_ + ": object '" + name + "': template '" + t->name() +
+                                "' is nested more than " + std::to_string(kMaxTemplateNesting) +
+                                " templates deep");
             if (!rec_ && t->plan()) {
                 o = t->plan()->instantiate(store_, scene_, parent);
             } else {
@@ -263,14 +310,17 @@ public:
         if (j.contains("tag")) {
             if (!j["tag"].is_string()) throw DataError(at + ": tag must be a string");
             auto tag = j["tag"].get<std::string>();
-            if (!TagTable::instance().declared(tag)) throw DataError(at + ": unknown tag '" + tag + "' (declare it in tags.json)");
+            if (!TagTable::instance().declared(tag))
+                throw DataError(at + ": unknown tag '" + tag + "' (declare it in tags.json)");
             o->setTag(tag);
             if (rec_) rec_->tag(*o);
         }
         if (j.contains("layer")) {
             if (!j["layer"].is_string()) throw DataError(at + ": layer must be a layer name");
             auto layer = LayerTable::instance().find(j["layer"].get<std::string>());
-            if (!layer) throw DataError(at + ": unknown layer '" + j["layer"].get<std::string>() + "' (declare it in layers.json)");
+            if (!layer)
+                throw DataError(at + ": unknown layer '" + j["layer"].get<std::string>() +
+                                "' (declare it in layers.json)");
             o->setLayer(*layer);
             if (rec_) rec_->layer(*o);
         }
@@ -281,18 +331,20 @@ public:
         }
         auto& tr = o->transform();
         if (j.contains("position")) {
-            const glm::vec3 p = readVec3(j["position"], at + ": position", tr.localPosition());
+            const glm::vec3 p =
+                readVec3(j["position"], at + ": position", kMaxCoordinate, tr.localPosition());
             tr.setLocalPosition(p);
             if (rec_) rec_->position(*o, p);
         }
         if (j.contains("rotation")) {
-            const glm::quat q = Transform::eulerToQuat(readVec3(j["rotation"], at + ": rotation"));
+            const glm::quat q = Transform::eulerToQuat(readVec3(j["rotation"], at + ": rotation", kMaxAngle));
             tr.setLocalRotation(q);
             if (rec_) rec_->rotation(*o, q);
         }
         if (j.contains("scale")) {
-            const glm::vec3 v = j["scale"].is_number() ? glm::vec3(j["scale"].get<float>())
-                                                       : readVec3(j["scale"], at + ": scale", {1, 1, 1});
+            const glm::vec3 v = j["scale"].is_number()
+                                    ? glm::vec3(readNumber(j["scale"], at + ": scale", kMaxScale))
+                                    : readVec3(j["scale"], at + ": scale", kMaxScale, {1, 1, 1});
             tr.setLocalScale(v);
             if (rec_) rec_->scale(*o, v);
         }
@@ -305,7 +357,8 @@ public:
             for (auto& cj : j["children"]) build(cj, o, path);
         }
         if (j.contains("override")) {
-            if (!j["override"].is_object()) throw DataError(at + ": override must be an object of \"Type.field\": value");
+            if (!j["override"].is_object())
+                throw DataError(at + ": override must be an object of \"Type.field\": value");
             for (auto& [key, value] : j["override"].items()) overrides_.push_back({o, key, &value, at});
         }
         return o;
@@ -326,7 +379,7 @@ public:
         return roots;
     }
 
-private:
+  private:
     DataStore& store_;
     Scene& scene_;
     std::string file_;
@@ -349,7 +402,8 @@ private:
             if (key == "type" || key == "enabled" || key == "comment") continue;
             if (!info->field(key)) throw DataError(cat + ": unknown field '" + key + "'");
         }
-        if (cj.contains("enabled") && !cj["enabled"].is_boolean()) throw DataError(cat + ": enabled must be true or false");
+        if (cj.contains("enabled") && !cj["enabled"].is_boolean())
+            throw DataError(cat + ": enabled must be true or false");
         Component* c = o.addComponent(typeName);
         if (rec_) rec_->addComponent(o, c->type());
         if (cj.contains("enabled")) {
@@ -362,7 +416,9 @@ private:
     // Fields are set once every object of the file exists, so references may point forward.
     void finish() {
         for (auto& p : fields_) {
-            for (auto& [key, value] : p.data->items()) {
+            for (auto& item : p.data->items()) {
+                const std::string& key = item.key();
+                const json& value = item.value();
                 if (key == "type" || key == "enabled" || key == "comment") continue;
                 const auto* f = p.component->type()->field(key);
                 try {
@@ -382,15 +438,22 @@ private:
         auto colon = key.find(':');
         if (colon != std::string::npos) {
             target = ov.object->findChild(key.substr(0, colon));
-            if (!target) throw DataError(ov.where + ": override '" + ov.key + "': no child '" + key.substr(0, colon) + "'");
+            if (!target)
+                throw DataError(ov.where + ": override '" + ov.key + "': no child '" + key.substr(0, colon) +
+                                "'");
             key = key.substr(colon + 1);
         }
         auto dot = key.find('.');
-        if (dot == std::string::npos) throw DataError(ov.where + ": override '" + ov.key + "': expected \"Type.field\"");
+        if (dot == std::string::npos)
+            throw DataError(ov.where + ": override '" + ov.key + "': expected \"Type.field\"");
         Component* c = target->getComponent(key.substr(0, dot));
-        if (!c) throw DataError(ov.where + ": override '" + ov.key + "': no component '" + key.substr(0, dot) + "'");
+        if (!c)
+            throw DataError(ov.where + ": override '" + ov.key + "': no component '" + key.substr(0, dot) +
+                            "'");
         const auto* f = c->type()->field(key.substr(dot + 1));
-        if (!f) throw DataError(ov.where + ": override '" + ov.key + "': unknown field '" + key.substr(dot + 1) + "'");
+        if (!f)
+            throw DataError(ov.where + ": override '" + ov.key + "': unknown field '" + key.substr(dot + 1) +
+                            "'");
         try {
             setField(*c, *f, *ov.value, [&] { return ov.where + ": override '" + ov.key + "'"; });
         } catch (const DataError& e) {
@@ -411,7 +474,8 @@ private:
 
 }  // namespace
 
-DataStore::DataStore(Engine& engine, std::filesystem::path dataDir) : engine_(engine), dir_(std::move(dataDir)) {}
+DataStore::DataStore(Engine& engine, std::filesystem::path dataDir)
+    : engine_(engine), dir_(std::move(dataDir)) {}
 DataStore::~DataStore() {
     // Kept field values may name other templates; dropping the plans first frees templates
     // that name each other.
@@ -420,13 +484,12 @@ DataStore::~DataStore() {
 
 json DataStore::readJson(const std::filesystem::path& relative) const {
     const auto full = dir_ / relative;
+    std::error_code ec;
+    if (std::filesystem::is_directory(full, ec))
+        throw DataError(relative.string() + ": is a folder, not a file (looked in " + full.string() + ")");
     std::ifstream in(full);
     if (!in) throw DataError(relative.string() + ": cannot open file (looked in " + full.string() + ")");
-    try {
-        return json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        throw DataError(relative.string() + ": not valid JSON: " + e.what());
-    }
+    return reflect::parseJson(in, relative.string());
 }
 
 void DataStore::loadManifest() {
@@ -455,16 +518,38 @@ void DataStore::loadManifest() {
     }
 }
 
+namespace {
+constexpr std::size_t kMaxNameLength = 200;
+
+// A template or scene name: letters, digits, '_', '-', '.', and '/' between folder names.
+bool plainName(const std::string& name, bool folders) {
+    if (name.empty() || name.size() > kMaxNameLength || name.find("..") != std::string::npos) return false;
+    if (name.front() == '/' || name.back() == '/' || name.find("//") != std::string::npos) return false;
+    for (unsigned char c : name) {
+        const bool ok = std::isalnum(c) || c == '_' || c == '-' || c == '.' || (folders && c == '/');
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool isFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+}  // namespace
+
 bool DataStore::hasTemplate(const std::string& name) const {
-    return templates_.count(name) || std::filesystem::exists(dir_ / "templates" / (name + ".json"));
+    return templates_.count(name) || (plainName(name, true) && isFile(dir_ / "templates" / (name + ".json")));
 }
 
 std::shared_ptr<const Template> DataStore::templ(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
-        throw DataError("template name '" + name + "' is not a plain name");
+    if (!plainName(name, true))
+        throw DataError("template name " + reflect::quote(name) +
+                        " is not a plain name (letters, digits, _ - . and / between folders, at most " +
+                        std::to_string(kMaxNameLength) + " characters)");
     const std::string rel = "templates/" + name + ".json";
-    if (!std::filesystem::exists(dir_ / rel)) return nullptr;
+    if (!isFile(dir_ / rel)) return nullptr;
     json root = readJson(rel);
     auto t = std::make_shared<Template>(name, rel, std::move(root));
     // Entered before the check so templates may refer to each other.
@@ -528,27 +613,47 @@ GameObject* TemplatePlan::instantiate(DataStore& store, Scene& scene, GameObject
         ~Release() { buffer.resize(size); }
     } release{buffer, base};
     auto object = [&](int i) { return buffer[base + static_cast<size_t>(i)]; };
-    auto component = [&](const Step& s) { return object(s.object)->components()[static_cast<size_t>(s.slot)].get(); };
+    auto component = [&](const Step& s) {
+        return object(s.object)->components()[static_cast<size_t>(s.slot)].get();
+    };
     for (const Step& s : steps) {
         switch (s.op) {
             case Op::Create:
-                buffer[base + static_cast<size_t>(s.object)] =
-                    &scene.createObject(names[static_cast<size_t>(s.arg)], s.slot < 0 ? parent : object(s.slot));
+                buffer[base + static_cast<size_t>(s.object)] = &scene.createObject(
+                    names[static_cast<size_t>(s.arg)], s.slot < 0 ? parent : object(s.slot));
                 break;
-            case Op::Rename: object(s.object)->name = names[static_cast<size_t>(s.arg)]; break;
-            case Op::Tag: object(s.object)->setTag(TagTable::instance().name(s.arg)); break;
-            case Op::Layer: object(s.object)->setLayer(s.arg); break;
-            case Op::Active: object(s.object)->setActive(s.flag); break;
-            case Op::Position: object(s.object)->transform().setLocalPosition(vectors[static_cast<size_t>(s.arg)]); break;
-            case Op::Rotation: object(s.object)->transform().setLocalRotation(rotations[static_cast<size_t>(s.arg)]); break;
-            case Op::Scale: object(s.object)->transform().setLocalScale(vectors[static_cast<size_t>(s.arg)]); break;
+            case Op::Rename:
+                object(s.object)->name = names[static_cast<size_t>(s.arg)];
+                break;
+            case Op::Tag:
+                object(s.object)->setTag(TagTable::instance().name(s.arg));
+                break;
+            case Op::Layer:
+                object(s.object)->setLayer(s.arg);
+                break;
+            case Op::Active:
+                object(s.object)->setActive(s.flag);
+                break;
+            case Op::Position:
+                object(s.object)->transform().setLocalPosition(vectors[static_cast<size_t>(s.arg)]);
+                break;
+            case Op::Rotation:
+                object(s.object)->transform().setLocalRotation(rotations[static_cast<size_t>(s.arg)]);
+                break;
+            case Op::Scale:
+                object(s.object)->transform().setLocalScale(vectors[static_cast<size_t>(s.arg)]);
+                break;
             case Op::AddComponent: {
                 const reflect::TypeInfo* type = types[static_cast<size_t>(s.arg)];
                 object(s.object)->attach(type->factory(), type);
                 break;
             }
-            case Op::Enable: component(s)->setEnabled(s.flag); break;
-            case Op::Field: values[static_cast<size_t>(s.arg)]->apply(*component(s), buffer.data() + base); break;
+            case Op::Enable:
+                component(s)->setEnabled(s.flag);
+                break;
+            case Op::Field:
+                values[static_cast<size_t>(s.arg)]->apply(*component(s), buffer.data() + base);
+                break;
             case Op::DataField: {
                 const DataField& d = dataFields[static_cast<size_t>(s.arg)];
                 FileRefs refs(store);
@@ -566,13 +671,14 @@ GameObject* TemplatePlan::instantiate(DataStore& store, Scene& scene, GameObject
 }
 
 std::vector<GameObject*> DataStore::buildScene(Scene& scene, const std::string& name) {
-    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
-        throw DataError("scene name '" + name + "' is not a plain name");
+    if (!plainName(name, false))
+        throw DataError("scene name " + reflect::quote(name) + " is not a plain name");
     const std::string rel = "scenes/" + name + ".json";
     return buildSceneFromJson(scene, readJson(rel), rel);
 }
 
-std::vector<GameObject*> DataStore::buildSceneFromJson(Scene& scene, const json& doc, const std::string& file) {
+std::vector<GameObject*> DataStore::buildSceneFromJson(Scene& scene, const json& doc,
+                                                       const std::string& file) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw DataError(file + ": expected {\"objects\": [...]}");
     for (auto& [key, value] : doc.items()) {

@@ -56,6 +56,7 @@ void EmbeddedStore::open() {
     std::error_code ec;
     if (!config_.file.parent_path().empty())
         std::filesystem::create_directories(config_.file.parent_path(), ec);
+    const bool memory = config_.file == ":memory:";
     if (sqlite3_open_v2(config_.file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -67,7 +68,7 @@ void EmbeddedStore::open() {
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        exec(db_, "PRAGMA journal_mode=WAL");
+        if (!memory) exec(db_, "PRAGMA journal_mode=WAL");
         exec(db_, "PRAGMA synchronous=FULL");
         exec(db_,
              "CREATE TABLE IF NOT EXISTS tree(path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
@@ -76,7 +77,7 @@ void EmbeddedStore::open() {
              " hash TEXT NOT NULL, name TEXT NOT NULL DEFAULT '');"
              "CREATE TABLE IF NOT EXISTS sessions(token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL,"
              " created INTEGER NOT NULL);");
-        ::chmod(config_.file.c_str(), 0600);
+        if (!memory) ::chmod(config_.file.c_str(), 0600);
     } catch (const std::exception& e) {
         openError_ = "cannot prepare the profile store " + config_.file.string() + ": " + e.what();
         sqlite3_close(db_);

@@ -8,7 +8,12 @@
 
 namespace pustosh {
 
-Services::Services() = default;
+Services::Services(bool persistent) : persistent_(persistent) {}
+
+bool Services::inMemory() const {
+    const char* d = std::getenv("PUSTOSH_PROFILE_DIR");
+    return !persistent_ && !(d && *d);
+}
 
 Services::~Services() {
     // The backends first (the store finishes what was issued), then the completion queue.
@@ -45,7 +50,7 @@ size_t Services::hashMemory() {
 void Services::embedded() {
     if (store_) return;
     EmbeddedStoreConfig c;
-    c.file = profileDir() / "profile.sqlite";
+    c.file = inMemory() ? std::filesystem::path(":memory:") : profileDir() / "profile.sqlite";
     c.hashPasses = hashPasses();
     c.hashMemory = hashMemory();
     store_ = std::make_shared<EmbeddedStore>(c, completions_);
@@ -73,11 +78,6 @@ CredentialStore& Services::credentials() {
     return *credentials_;
 }
 
-CredentialStore& Services::settings() {
-    if (!settings_) settings_ = std::make_unique<FileCredentialStore>(profileDir() / "settings.json");
-    return *settings_;
-}
-
 DiagnosticLog& Services::log() {
     if (!log_) log_ = std::make_unique<ConsoleLog>();
     return *log_;
@@ -92,9 +92,6 @@ void Services::setDatabase(std::unique_ptr<RealtimeDatabase> d) {
 void Services::setCredentials(std::unique_ptr<CredentialStore> c) {
     credentials_ = std::move(c);
 }
-void Services::setSettings(std::unique_ptr<CredentialStore> s) {
-    settings_ = std::move(s);
-}
 void Services::setLog(std::unique_ptr<DiagnosticLog> l) {
     log_ = std::move(l);
 }
@@ -103,13 +100,11 @@ Services::Scripted Services::useScripted() {
     auto a = std::make_unique<ScriptedAuth>(completions_);
     auto d = std::make_unique<ScriptedDatabase>(completions_);
     auto c = std::make_unique<MemoryCredentialStore>();
-    auto s = std::make_unique<MemoryCredentialStore>();
     auto l = std::make_unique<MemoryLog>();
-    Scripted out{*a, *d, *c, *s, *l};
+    Scripted out{*a, *d, *c, *l};
     auth_ = std::move(a);
     database_ = std::move(d);
     credentials_ = std::move(c);
-    settings_ = std::move(s);
     log_ = std::move(l);
     return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The engine's profile services: authentication, the realtime database, the credential and
-// settings stores and the diagnostic log. The embedded defaults are made on first use, in the
-// profile directory: $PUSTOSH_PROFILE_DIR, else $XDG_DATA_HOME/pustosh, else
+// The engine's profile services: authentication, the realtime database, the credential store
+// and the diagnostic log (the settings store is SettingsStore). The embedded defaults are made on first use,
+// in the profile directory: $PUSTOSH_PROFILE_DIR, else $XDG_DATA_HOME/pustosh, else
 // ~/.local/share/pustosh. Tests put scripted stand-ins in their place (useScripted()).
 //
 // pump() runs once a frame on the game loop, before the waiting tasks resume: it hands over
@@ -23,7 +23,10 @@ class ScriptedDatabase;
 
 class Services {
   public:
-    Services();
+    // `persistent`: the embedded store lives in the profile directory. Otherwise (headless runs
+    // and scenarios), unless $PUSTOSH_PROFILE_DIR names a directory, it lives in memory for the
+    // run only and never touches the player's own profile.
+    explicit Services(bool persistent = false);
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -31,21 +34,18 @@ class Services {
     AuthService& auth();
     RealtimeDatabase& database();
     CredentialStore& credentials();
-    CredentialStore& settings();
     DiagnosticLog& log();
 
     void setAuth(std::unique_ptr<AuthService> a);
     void setDatabase(std::unique_ptr<RealtimeDatabase> d);
     void setCredentials(std::unique_ptr<CredentialStore> c);
-    void setSettings(std::unique_ptr<CredentialStore> s);
     void setLog(std::unique_ptr<DiagnosticLog> l);
 
-    // Scripted auth and database, memory stores and a memory log in place of the defaults.
+    // Scripted auth and database, a memory credential store and a memory log in place of the defaults.
     struct Scripted {
         ScriptedAuth& auth;
         ScriptedDatabase& database;
         MemoryCredentialStore& credentials;
-        MemoryCredentialStore& settings;
         MemoryLog& log;
     };
     Scripted useScripted();
@@ -62,13 +62,16 @@ class Services {
     static unsigned long long hashPasses();
     static size_t hashMemory();
 
+    bool inMemory() const;
+
   private:
     void embedded();
+    bool persistent_ = false;
     CompletionQueue completions_;  // destroyed last: the backends push into it
     std::shared_ptr<EmbeddedStore> store_;
     std::unique_ptr<AuthService> auth_;
     std::unique_ptr<RealtimeDatabase> database_;
-    std::unique_ptr<CredentialStore> credentials_, settings_;
+    std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<DiagnosticLog> log_;
 };
 
