@@ -10,6 +10,14 @@
 // resident memory of the process (a process-wide peak: sizes run in turn), and how many fighters
 // are still standing at the end. BM_Battle/400 is the 300-soldier, 100-mutant battle; 50, 100 and
 // 200 show how the cost grows, in a table printed when the program ends.
+//
+// BM_WorldLong plays the shipped open world with its spawners (base soldiers, lairs, ambushes,
+// nests): the player tours the world, standing 20 seconds at each of fourteen places, and is
+// kept alive so the run never waits on a death. WORLD_FRAMES=60000 is the hour-long run (20 minutes
+// of game time at 0.02 s; the default of 3,000 keeps the bench build quick). Every 3,000 frames a
+// row is printed: mean and p99 cost of a frame, objects, live soldiers and mutants, resident and
+// peak memory. Flat rows mean the world neither fills up nor leaks. WORLD_WHERE=1 also lists
+// where every soldier and mutant stands at the end.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -17,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,18 +37,21 @@
 #include "platform/scene/loader.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template.hpp"
+#include "player/player.hpp"
 
 namespace pustosh {
 namespace {
 
 constexpr float kFrame = 0.02f;
 // BATTLE_FRAMES=N shortens the run (for profiling the fight alone).
-const int kFrames = std::getenv("BATTLE_FRAMES") ? std::max(1, std::atoi(std::getenv("BATTLE_FRAMES"))) : 3000;
+const int kFrames =
+    std::getenv("BATTLE_FRAMES") ? std::max(1, std::atoi(std::getenv("BATTLE_FRAMES"))) : 3000;
 constexpr float kSpacing = 2.5f;  // strip length per fighter
 constexpr float kHeight = 1.05f;  // the characters' origin above the ground
 
-constexpr std::array<const char*, 6> kSoldiers = {"npc/soldier_bandit", "npc/soldier_cs",       "npc/soldier_duty",
-                                                  "npc/soldier_freedom", "npc/soldier_military", "npc/soldier_merc"};
+constexpr std::array<const char*, 6> kSoldiers = {"npc/soldier_bandit",   "npc/soldier_cs",
+                                                  "npc/soldier_duty",     "npc/soldier_freedom",
+                                                  "npc/soldier_military", "npc/soldier_merc"};
 // 8 zombies, 7 boars and 5 bloodsuckers in every 20 mutants.
 const char* mutantTemplate(int j) {
     const int r = j % 20;
@@ -57,13 +69,16 @@ void buildBattle(Engine& engine, int fighters) {
            {"components", {{{"type", "Player"}}, {{"type", "Fractions"}}, {{"type", "joinfactions"}}}}},
           {{"name", "Regulator"}, {"tag", "NPCRegulator"}, {"components", {{{"type", "NPCRegulator"}}}}},
           {{"name", "AttackPoint"}, {"tag", "attackpoint"}, {"position", {length / 3.0f, kHeight}}},
-          {{"name", "AttackPointSecond"}, {"tag", "attackpointsecond"}, {"position", {length * 2.0f / 3.0f, kHeight}}}}}};
+          {{"name", "AttackPointSecond"},
+           {"tag", "attackpointsecond"},
+           {"position", {length * 2.0f / 3.0f, kHeight}}}}}};
     s.bringToLife(engine.data().buildSceneFromJson(s, doc, "battle.json"));
     Random& random = engine.random();
     int soldiers = 0, mutants = 0;
     for (int i = 0; i < fighters; ++i) {
         const bool mutant = i % 4 == 3;
-        const char* name = mutant ? mutantTemplate(mutants++) : kSoldiers[static_cast<size_t>(soldiers++) % kSoldiers.size()];
+        const char* name = mutant ? mutantTemplate(mutants++)
+                                  : kSoldiers[static_cast<size_t>(soldiers++) % kSoldiers.size()];
         const float x = static_cast<float>(random.range(0, static_cast<int>(length * 100.0f))) / 100.0f;
         s.instantiate(*engine.data().templ(name), {x, kHeight, 0.0f}, glm::quat(1, 0, 0, 0));
     }
@@ -89,10 +104,11 @@ struct ScalingTable {
     std::vector<Row> rows;
     ~ScalingTable() {
         if (rows.empty()) return;
-        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.fighters < b.fighters; });
+        std::sort(rows.begin(), rows.end(),
+                  [](const Row& a, const Row& b) { return a.fighters < b.fighters; });
         std::printf("\nbattle scaling (ms per simulated frame; the fight = mean over its first second)\n");
-        std::printf("%9s %10s %10s %10s %12s %11s %10s\n", "fighters", "mean", "p99", "fight", "fight/fighter",
-                    "vs previous", "peak MiB");
+        std::printf("%9s %10s %10s %10s %12s %11s %10s\n", "fighters", "mean", "p99", "fight",
+                    "fight/fighter", "vs previous", "peak MiB");
         const Row* prev = nullptr;
         for (const Row& r : rows) {
             std::printf("%9d %10.3f %10.3f %10.3f %12.4f", r.fighters, r.mean / 1000.0, r.p99 / 1000.0,
@@ -145,7 +161,97 @@ void BM_Battle(benchmark::State& state) {
     const double fight = opening ? openingSum / static_cast<double>(opening) : 0;
     gTable.rows.push_back({fighters, mean, state.counters["p99_us"], fight, state.counters["peak_rss_MiB"]});
 }
-BENCHMARK(BM_Battle)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+BENCHMARK(BM_Battle)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+
+// --- the open world, long ---------------------------------------------------------------
+
+const int kWorldFrames =
+    std::getenv("WORLD_FRAMES") ? std::max(1, std::atoi(std::getenv("WORLD_FRAMES"))) : 3000;
+constexpr int kWorldWindow = 3000;
+constexpr int kStayFrames = 1000;  // 20 s at each stop
+// Where the player stands in turn: the start, the marsh and its lair, the cordon's nest, the dump,
+// its ambush, the valley's lair and ambush, the works, the barn's nest, and back.
+constexpr float kTour[] = {126, 80, 40, 150, 188, 250, 293, 348, 411, 465, 520, 566, 440, 330};
+
+double residentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+void BM_WorldLong(benchmark::State& state) {
+    reflect::Registry::instance().resetStatics();
+    Engine engine({defaultDataDir(), 1, true});
+    engine.data().loadManifest();
+    engine.loadSceneNow("world");
+    std::vector<double> window;
+    window.reserve(kWorldWindow);
+    std::printf("\nopen world, %d frames of 0.02 s (ms per frame)\n", kWorldFrames);
+    std::printf("%8s %8s %8s %8s %9s %8s %10s %9s\n", "frames", "mean", "p99", "objects", "soldiers",
+                "mutants", "rss MiB", "peak MiB");
+    int frame = 0;
+    double firstMean = 0, lastMean = 0;
+    size_t firstObjects = 0, maxObjects = 0;
+    for (auto _ : state) {
+        Scene& s = engine.scene();
+        GameObject* p = s.findWithTag("Player");
+        if (p && frame % kStayFrames == 0) {
+            const float x = kTour[static_cast<size_t>(frame / kStayFrames) % std::size(kTour)];
+            p->transform().setPosition({x, 2.0f, 0.0f});
+        }
+        if (Player* pc = p ? p->getComponent<Player>() : nullptr) pc->Healthfill = 1.0f;
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.frame(kFrame);
+        const auto t1 = std::chrono::steady_clock::now();
+        window.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        ++frame;
+        if (window.size() == kWorldWindow || frame == kWorldFrames) {
+            std::sort(window.begin(), window.end());
+            double sum = 0;
+            for (double t : window) sum += t;
+            const double mean = sum / static_cast<double>(window.size());
+            const Scene& sc = engine.scene();
+            rusage ru{};
+            getrusage(RUSAGE_SELF, &ru);
+            std::printf("%8d %8.3f %8.3f %8zu %9zu %8zu %10.1f %9.1f\n", frame, mean,
+                        window[std::min(window.size() - 1, window.size() * 99 / 100)], sc.objectCount(),
+                        standing(sc, {"CS", "Bandit", "Freedom", "Duty", "Military", "Merc"}),
+                        standing(sc, {"Mutant"}), residentMiB(), static_cast<double>(ru.ru_maxrss) / 1024.0);
+            if (firstObjects == 0) {
+                firstObjects = sc.objectCount();
+                firstMean = mean;
+            }
+            maxObjects = std::max(maxObjects, sc.objectCount());
+            lastMean = mean;
+            window.clear();
+        }
+    }
+    if (std::getenv("WORLD_WHERE")) {
+        for (const char* t : {"Mutant", "CS", "Bandit", "Freedom", "Duty", "Military", "Merc"})
+            for (const GameObject* o : engine.scene().findAllWithTag(t))
+                std::printf("%s %.0f %.1f\n", t, o->transform().position().x, o->transform().position().y);
+        std::map<std::string, int> roots;
+        for (const GameObject* o : engine.scene().roots()) ++roots[o->name];
+        for (const auto& [name, n] : roots)
+            if (n > 1) std::printf("roots named %s: %d\n", name.c_str(), n);
+    }
+    state.counters["first_window_mean_ms"] = firstMean;
+    state.counters["last_window_mean_ms"] = lastMean;
+    state.counters["objects_first_window"] = static_cast<double>(firstObjects);
+    state.counters["objects_max"] = static_cast<double>(maxObjects);
+    state.counters["objects_end"] = static_cast<double>(engine.scene().objectCount());
+    state.counters["rss_end_MiB"] = residentMiB();
+}
+BENCHMARK(BM_WorldLong)->Unit(benchmark::kMillisecond)->Iterations(kWorldFrames);
 
 }  // namespace
 }  // namespace pustosh

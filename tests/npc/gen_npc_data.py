@@ -174,7 +174,9 @@ def soldier(row, common, rig):
                 circle([-0.26, -0.34], 0.07, skin)])]},
             {"name": "Flashlight", "position": [-0.3, 1.45], "active": False, "components": [sprite(8, [
                 poly([[0, 0.05], [-6, 1.1], [-6, -1.1], [0, -0.05]], "#fff5c0", alpha=0.16),
-                circle([0, 0], 0.06, "#fffbe0")])]},
+                circle([0, 0], 0.06, "#fffbe0")]),
+                {"type": "Light2D", "kind": "cone", "color": "#fff2c8", "intensity": 1.0, "radius": 9, "angle": 36,
+                 "direction": 180}]},
         ],
     }
     sounds = [{"name": "Step", "components": [{"type": "AudioSource", "clip": "footstep", "volume": 0.35}]}]

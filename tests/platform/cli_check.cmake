@@ -1,6 +1,8 @@
 # Runs the built pustosh binary the way a tester would (ctest -R cli_).
 #   MODE=repeat   : `pustosh scenario SCENARIO` twice; both runs exit 0 and print the same lines.
 #   MODE=describe : `pustosh describe` exits 0 and prints valid JSON with components and statics.
+#   MODE=devtools : `pustosh describe` names each of DEV_TYPES (a ;-list) exactly when DEV is ON:
+#                   the development tools are in a development build and in no other.
 if(NOT PUSTOSH OR NOT MODE)
   message(FATAL_ERROR "usage: cmake -DPUSTOSH=path -DMODE=repeat|describe [-DSCENARIO=file] -P cli_check.cmake")
 endif()
@@ -34,6 +36,20 @@ elseif(MODE STREQUAL "describe")
     message(FATAL_ERROR "pustosh describe has no statics list: ${jerr}")
   endif()
   message(STATUS "describe: ${ncomponents} component types, ${nstatics} statics")
+elseif(MODE STREQUAL "devtools")
+  execute_process(COMMAND "${PUSTOSH}" describe RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pustosh describe exited ${rc}\n${err}")
+  endif()
+  foreach(type IN LISTS DEV_TYPES)
+    string(FIND "${out}" "\"${type}\"" at)
+    if(DEV AND at EQUAL -1)
+      message(FATAL_ERROR "a development build lacks ${type}")
+    elseif(NOT DEV AND NOT at EQUAL -1)
+      message(FATAL_ERROR "${type} is in a build without the development tools")
+    endif()
+  endforeach()
+  message(STATUS "development tools (${DEV_TYPES}) present: ${DEV}")
 else()
   message(FATAL_ERROR "unknown MODE '${MODE}'")
 endif()

@@ -17,6 +17,7 @@
 #include "platform/app/scenario.hpp"
 #include "platform/app/window.hpp"
 #include "platform/reflect/registry.hpp"
+#include "platform/scene/frame_profile.hpp"
 #include "platform/scene/loader.hpp"
 
 namespace pustosh {
@@ -48,6 +49,7 @@ const Flag kFlags[] = {
     {"--screenshot", "FILE.png", kWindow, "write the last frame to a PNG"},
     {"--width", "PIXELS", kWindow, "window width (default 1280)"},
     {"--height", "PIXELS", kWindow, "window height (default 720)"},
+    {"--profile", "N", kWindow | kHeadless, "log every N frames what a frame cost, by phase (stderr)"},
     {"--data", "DIR", kAll, "data directory (default $PUSTOSH_DATA, else the built-in one)"},
     {"--help", "", kAll, "print this help"},
 };
@@ -199,6 +201,7 @@ bool manifestLoads() {
 
 int run(const Args& a) {
     const std::string data = text(a, "--data");
+    if (a.has("--profile")) FrameProfile::enable(number<int>(a, "--profile", 600, 1));
     switch (a.mode) {
         case kDescribe:
             std::cout << reflect::Registry::instance().describe().dump(2) << '\n';

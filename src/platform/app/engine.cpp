@@ -1,5 +1,7 @@
 #include "platform/app/engine.hpp"
 
+#include "platform/scene/frame_profile.hpp"
+
 #include <cstdlib>
 
 #include <spdlog/spdlog.h>
@@ -96,9 +98,12 @@ void Engine::frame(float realDt) {
     Scene& s = *scene_;
 
     // 1. Input.
-    input_->beginFrame();
-    if (inputPhase) inputPhase(*this);
-    UiSystem::process(*this);
+    {
+        FrameProfile::Scope t(FrameProfile::Input);
+        input_->beginFrame();
+        if (inputPhase) inputPhase(*this);
+        UiSystem::process(*this);
+    }
 
     // 2. Fixed steps.
     fixedSteps_ = 0;
@@ -117,20 +122,36 @@ void Engine::frame(float realDt) {
     s.advanceTime(static_cast<double>(dt));
 
     // 3. Creation steps of components enabled since the last frame.
-    s.runStarts();
+    {
+        FrameProfile::Scope t(FrameProfile::Starts);
+        s.runStarts();
+    }
     // 4. Updates; none while time stands still (the pause), so nothing that changes by a fixed
     // amount per frame moves on: the interface still answers through the input phase.
-    if (timeScale > 0.0f) s.runUpdates(dt);
-    // 5. Delayed calls.
-    s.runDelayedCalls();
-    // Then service completions are handed over and waiting tasks resume.
-    services_->pump();
-    s.extension<WaitingTasks>().resume();
-    // 6. Animation controllers.
-    s.runAnimation(dt);
-    // 7. Deferred removals (render follows in window mode).
-    s.flushRemovals();
+    if (timeScale > 0.0f) {
+        FrameProfile::Scope t(FrameProfile::Updates);
+        s.runUpdates(dt);
+    }
+    {
+        // 5. Delayed calls.
+        FrameProfile::Scope t(FrameProfile::Delayed);
+        s.runDelayedCalls();
+        // Then service completions are handed over and waiting tasks resume.
+        services_->pump();
+        s.extension<WaitingTasks>().resume();
+    }
+    {
+        // 6. Animation controllers.
+        FrameProfile::Scope t(FrameProfile::Animation);
+        s.runAnimation(dt);
+    }
+    {
+        // 7. Deferred removals (render follows in window mode).
+        FrameProfile::Scope t(FrameProfile::Removals);
+        s.flushRemovals();
+    }
     ++frames_;
+    FrameProfile::endFrame();
 
     if (pendingScene_) {
         std::string name = std::move(*pendingScene_);

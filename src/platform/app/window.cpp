@@ -16,6 +16,7 @@
 #include "platform/input/input.hpp"
 #include "platform/input/sdl_input.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/scene/frame_profile.hpp"
 #include "platform/scene/loader.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/settings_store.hpp"
@@ -181,7 +182,10 @@ int runWindow(const WindowOptions& options) {
         ++frame;
 
         // 3. Drawing.
-        renderer.render(engine);
+        {
+            FrameProfile::Scope t(FrameProfile::Render);
+            renderer.render(engine);
+        }
         const bool lastFrame = engine.quitRequested() || (options.frames >= 0 && frame >= options.frames);
         if (lastFrame && screenshot) {
             if (!savePng(sdl.renderer, options.screenshot)) {

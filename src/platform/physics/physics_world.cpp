@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/app/engine.hpp"
 #include "platform/physics/physics_impl.hpp"
 #include "platform/reflect/json_read.hpp"
+#include "platform/scene/frame_profile.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/loader.hpp"
@@ -200,6 +202,7 @@ struct PhysicsWorld_Access {
 void PhysicsWorld::step(float h) {
     if (shuttingDown_ || h <= 0.0f) return;
     Impl& m = *impl_;
+    std::optional<FrameProfile::Scope> timing(std::in_place, FrameProfile::Physics);
     m.stepLength = h;
     m.flush();
     for (auto& b : m.bodies) {
@@ -224,6 +227,7 @@ void PhysicsWorld::step(float h) {
         m.readBack(*b);
         m.settle(*b);
     }
+    timing.emplace(FrameProfile::Triggers);
     m.findPairs();
     m.dispatchEvents();
 }

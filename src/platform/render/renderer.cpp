@@ -8,6 +8,7 @@
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/interface_painter.hpp"
+#include "platform/render/light2d.hpp"
 #include "platform/render/render_registry.hpp"
 #include "platform/render/text_cache.hpp"
 #include "platform/scene/scene.hpp"
@@ -31,14 +32,16 @@ View cameraView(Scene& scene, glm::vec2 screen) {
     v.screenSize = screen;
     v.pixelsPerUnit = screen.y * 0.5f / size;
     const float k = v.pixelsPerUnit;
-    v.worldToScreen = {{k, 0.0f}, {0.0f, -k}, {screen.x * 0.5f - center.x * k, screen.y * 0.5f + center.y * k}};
+    v.worldToScreen = {
+        {k, 0.0f}, {0.0f, -k}, {screen.x * 0.5f - center.x * k, screen.y * 0.5f + center.y * k}};
     return v;
 }
 
 void submitBatch(SDL_Renderer* r, DrawBatch& b) {
     if (!b.indices.empty())
         SDL_RenderGeometry(r, nullptr, reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
-                           static_cast<int>(b.vertices.size()), b.indices.data(), static_cast<int>(b.indices.size()));
+                           static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
     b.clear();
 }
 
@@ -49,7 +52,32 @@ Renderer::Renderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir)
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (lightTexture_) SDL_DestroyTexture(lightTexture_);
+}
+
+void Renderer::lightPass(Scene& scene, const View& view, int w, int h) {
+    const LightList& lights = LightList::of(scene);
+    if (!needsLightPass(lights)) return;
+    if (!lightTexture_ || lightW_ != w || lightH_ != h) {
+        if (lightTexture_) SDL_DestroyTexture(lightTexture_);
+        lightTexture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        lightW_ = w;
+        lightH_ = h;
+        if (!lightTexture_) return;  // no render targets: the world stays unlit
+        SDL_SetTextureBlendMode(lightTexture_, SDL_BLENDMODE_MOD);
+    }
+    if (SDL_SetRenderTarget(sdl_, lightTexture_) != 0) return;
+    const Rgba8 a = toRgba8(ambientLight(lights));
+    SDL_SetRenderDrawColor(sdl_, a.r, a.g, a.b, 255);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_ADD);
+    buildLightShapes(lights, view, batch_);
+    submitBatch(sdl_, batch_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_RenderCopy(sdl_, lightTexture_, nullptr, nullptr);
+}
 
 void Renderer::render(Engine& engine) {
     Scene& scene = engine.scene();
@@ -66,6 +94,7 @@ void Renderer::render(Engine& engine) {
     const View view = cameraView(scene, screen);
     for (Renderable* r : RenderRegistry::of(scene).drawList()) r->draw(batch_, view);
     submitBatch(sdl_, batch_);
+    lightPass(scene, view, w, h);
     ui_->draw(scene, screen, batch_);
     text_->endFrame();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a frame in window mode: the main camera's background, the scene's live renderables in
-// draw order (one batched geometry call), then the interface on top. Never used headless.
+// draw order (one batched geometry call), the lighting pass when the scene has a dimmed
+// global light, then the interface on top. Never used headless.
 #include <filesystem>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "platform/render/renderable.hpp"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace pustosh {
 
@@ -23,7 +25,7 @@ View cameraView(Scene& scene, glm::vec2 screenSize);
 void submitBatch(SDL_Renderer* renderer, DrawBatch& batch);
 
 class Renderer {
-public:
+  public:
     Renderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -34,9 +36,14 @@ public:
 
     TextCache& text() { return *text_; }
 
-private:
+  private:
+    // Darkens the world by the ambient light and adds the lamps' light (light2d.hpp).
+    void lightPass(Scene& scene, const View& view, int w, int h);
+
     SDL_Renderer* sdl_;
     DrawBatch batch_;
+    SDL_Texture* lightTexture_ = nullptr;
+    int lightW_ = 0, lightH_ = 0;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<InterfacePainter> ui_;
 };

@@ -75,7 +75,8 @@ namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",      "layer",    "active",
                                                         "position", "rotation", "scale",    "components",
-                                                        "children", "template", "override", "comment"};
+                                                        "children", "template", "override", "comment",
+                                                        "requires"};
 
 std::string where(const std::string& file, const std::string& objectPath) {
     return file + ": object '" + objectPath + "'";
@@ -354,7 +355,8 @@ class Builder {
         }
         if (j.contains("children")) {
             if (!j["children"].is_array()) throw DataError(at + ": children must be a list");
-            for (auto& cj : j["children"]) build(cj, o, path);
+            for (auto& cj : j["children"])
+                if (wanted(cj, path)) build(cj, o, path);
         }
         if (j.contains("override")) {
             if (!j["override"].is_object())
@@ -365,6 +367,8 @@ class Builder {
     }
 
     GameObject* buildRoot(const json& j, GameObject* parent) {
+        if (j.is_object() && j.contains("requires"))
+            throw DataError(file_ + ": a template's root cannot require a component type (put \"requires\" on the instance)");
         GameObject* root = build(j, parent, "");
         refs_.roots = {root};
         finish();
@@ -373,13 +377,25 @@ class Builder {
 
     std::vector<GameObject*> buildMany(const json& list) {
         std::vector<GameObject*> roots;
-        for (auto& j : list) roots.push_back(build(j, nullptr, ""));
+        for (auto& j : list)
+            if (wanted(j, "")) roots.push_back(build(j, nullptr, ""));
         refs_.roots = roots;
         finish();
         return roots;
     }
 
   private:
+    // An object with "requires": "Type" is built only when that component type is registered
+    // (development tools that a release build leaves out).
+    bool wanted(const json& j, const std::string& parentPath) const {
+        if (!j.is_object() || !j.contains("requires")) return true;
+        const json& r = j["requires"];
+        if (!r.is_string())
+            throw DataError(file_ + ": under '" + (parentPath.empty() ? "<root>" : parentPath) +
+                            "': requires must be a component type name");
+        return reflect::Registry::instance().find(r.get<std::string>()) != nullptr;
+    }
+
     DataStore& store_;
     Scene& scene_;
     std::string file_;

@@ -1,5 +1,7 @@
 #include "platform/scene/scene.hpp"
 
+#include "platform/scene/frame_profile.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -468,13 +470,16 @@ void Scene::runDelayedCalls() {
 // --- frame phases ----------------------------------------------------------------------
 
 void Scene::fixedStep(float h) {
-    for (size_t i = 0; i < fixers_.size(); ++i) {
-        Component* c = fixers_[i];
-        if (!c || !c->live_ || !c->started_) continue;
-        c->fixedUpdate();
-        if (c->missingHooks_ & Component::kNoFixedUpdate) {
-            fixers_[i] = nullptr;
-            ++fixerHoles_;
+    {
+        FrameProfile::Scope t(FrameProfile::FixedCode);
+        for (size_t i = 0; i < fixers_.size(); ++i) {
+            Component* c = fixers_[i];
+            if (!c || !c->live_ || !c->started_) continue;
+            c->fixedUpdate();
+            if (c->missingHooks_ & Component::kNoFixedUpdate) {
+                fixers_[i] = nullptr;
+                ++fixerHoles_;
+            }
         }
     }
     physics_->step(h);
