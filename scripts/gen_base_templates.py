@@ -18,6 +18,8 @@ ZONE = [28, 6]  # the base's zone, centred on the base sideways, from the ground
 ROOT = "Base"
 # The base's windows and bars draw under the death screen (order -1 in the player rig's display).
 UNDER_DEATH_SCREEN = -2
+# Right of the canvas's middle, clear of the cash and currency lines at the left.
+RIGHT = 60
 
 
 def ui(name, comps, children=None, active=True):
@@ -117,7 +119,7 @@ def base(owner):
          "children": [net_grid()]},
         {"name": "Strip", "layer": "Trigger", "active": False,
          "components": [zone_collider(),
-                        {"type": "Panel", "anchor": "top", "offset": [0, 540], "size": [560, 44],
+                        {"type": "Panel", "anchor": "top", "offset": [RIGHT, 540], "size": [560, 44],
                          "order": UNDER_DEATH_SCREEN},
                         {"type": "Animator", "controller": "base_strip"},
                         {"type": "Poloska", "animpoloska": p + "Strip/Running", "CaptBar": p + "Strip/Bar",
@@ -137,7 +139,7 @@ def base(owner):
                              "text": "Идёт захват…", "fontSize": 26, "color": "#f0ead6", "align": "center"}],
                 active=False),
          ]},
-        ui("Window", [{"type": "Image", "anchor": "top", "offset": [0, 240], "size": [560, 230],
+        ui("Window", [{"type": "Image", "anchor": "top", "offset": [RIGHT, 240], "size": [560, 230],
                        "color": "#1c1c18e6", "raycastTarget": True, "order": UNDER_DEATH_SCREEN}], [
             text("Title", "top", [0, 14], [540, 48], "База", 36),
             text("Hint", "top", [0, 62], [540, 36], "Встаньте в зону базы и нажмите «Захватить»", 21,
@@ -147,14 +149,14 @@ def base(owner):
             button("Info", [290, 110], [250, 46], "О базе", "#3a3a32ee"),
             button("Spawn", [290, 164], [250, 46], "Возрождаться здесь", "#2a4a2aee", active=False, font=22),
         ], active=False),
-        ui("CaptureBar", [{"type": "Panel", "anchor": "top", "offset": [0, 482], "size": [560, 48],
+        ui("CaptureBar", [{"type": "Panel", "anchor": "top", "offset": [RIGHT, 482], "size": [560, 48],
                            "order": UNDER_DEATH_SCREEN}], [
             ui("Back", [{"type": "Image", "anchor": "stretch", "color": "#20201ccc"}]),
             ui("Fill", [{"type": "Image", "anchor": "stretch", "color": "#e0b400", "fillMethod": "horizontal",
                          "fillAmount": 0}]),
             text("Caption", "center", [0, 0], [560, 48], "Захват базы", 28, "#101010"),
         ], active=False),
-        ui("AlreadyOwner", [{"type": "Image", "anchor": "top", "offset": [0, 482], "size": [820, 56],
+        ui("AlreadyOwner", [{"type": "Image", "anchor": "top", "offset": [RIGHT, 482], "size": [820, 56],
                              "color": "#1c1c18e6", "order": UNDER_DEATH_SCREEN}],
            [text("Caption", "center", [0, 0], [820, 56], "База уже принадлежит вашей группировке", 30,
                  "#8fdc46")], active=False),

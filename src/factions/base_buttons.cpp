@@ -22,7 +22,9 @@ const BaseWindowOps kBaseWindowOps[12] = {
 };
 
 void BaseButtons::start() {
-    basebandit0 = Obj(scene().findWithTag("bb0"));
+    // Only active objects are found by tag, and the windows start hidden: without a shown "bb0"
+    // object the window set in the scene stays, rather than leaving the Bandit window unreachable.
+    if (GameObject* bb0 = scene().findWithTag("bb0")) basebandit0 = Obj(bb0);
 }
 
 PUSTOSH_REGISTER {

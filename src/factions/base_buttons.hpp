@@ -12,7 +12,7 @@ class BaseButtons : public Component {
     Obj basemilitary0, basemilitary1, basecs0, basecs1, basebandit0, basebandit1, basefreedom0, basefreedom1,
         baseduty0, baseduty1, basemercs0, basemercs1;
 
-    // Creation: the first Bandit window is the scene object tagged "bb0".
+    // Creation: the first Bandit window becomes the scene object tagged "bb0", when one is found.
     void start() override;
 };
 

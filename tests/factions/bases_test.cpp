@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "factions/base_buttons.hpp"
 #include "factions/base_owners.hpp"
 #include "factions/bases.hpp"
 #include "factions/joinfactions.hpp"
@@ -220,6 +221,43 @@ TEST_F(BasesTest, MerchantZoneFlagsFollowSoldiersEnteringAndLeaving) {
     soldier("Stranger", 300);
     frames(2);
     for (const Case& c : cases) EXPECT_FALSE(zone->*c.flag);
+}
+
+}  // namespace
+}  // namespace pustosh::test
+
+namespace pustosh::test {
+namespace {
+
+// Each of the 24 operations shows or hides its own window only; the first Bandit window becomes a
+// shown object tagged "bb0", and stays the scene's own when none is shown.
+class BaseButtonsTest : public EngineTest {};
+
+TEST_F(BaseButtonsTest, EachOperationShowsOrHidesItsOwnWindowAndBb0ReplacesTheFirstBanditWindow) {
+    GameObject& holder = scene().createObject("BaseInfo");
+    auto* b = static_cast<BaseButtons*>(holder.addComponent("BaseButtons"));
+    std::vector<GameObject*> windows;
+    for (const BaseWindowOps& w : kBaseWindowOps) {
+        GameObject& o = scene().createObject(w.open, &holder);
+        o.setActive(false);
+        b->*w.window = Ref<GameObject>(&o);
+        windows.push_back(&o);
+    }
+    scene().bringToLife(holder);
+    frames(1);
+    ASSERT_EQ(b->basebandit0.get(), windows[4]);  // no shown "bb0": kept
+    for (size_t i = 0; i < std::size(kBaseWindowOps); ++i) {
+        SCOPED_TRACE(kBaseWindowOps[i].open);
+        reflect::callOperation(*b, kBaseWindowOps[i].open);
+        for (size_t k = 0; k < windows.size(); ++k) EXPECT_EQ(windows[k]->activeSelf(), k == i);
+        reflect::callOperation(*b, kBaseWindowOps[i].close);
+        EXPECT_FALSE(windows[i]->activeSelf());
+    }
+    GameObject& other = scene().createObject("Other");
+    other.setTag("bb0");
+    scene().bringToLife(other);
+    b->start();
+    EXPECT_EQ(b->basebandit0.get(), &other);
 }
 
 }  // namespace

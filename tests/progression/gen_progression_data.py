@@ -114,7 +114,7 @@ ART_QUESTS = [
     (8, "Ракушка", "+30 монет", "ClaimArtEight"),
     (9, "Звезда", "+40 монет", "ClaimArtNine"),
 ]
-WITH_ARTS = False  # the artifact book's components
+WITH_ARTS = True  # the artifact book's components
 
 
 def quest_book(claims=True):
@@ -143,22 +143,28 @@ def quest_book(claims=True):
 
     arts = f"{root}/Arts"
     art_entries = []
-    counts = []
     for i, (kind, title, reward, op) in enumerate(ART_QUESTS):
         col, row = divmod(i, 3)
         name = f"art{kind}"
-        art_entries.append(entry(arts, name, 40 + col * 480, 60 + row * 232, title, "Найти артефакт", reward, op,
-                                 arts, claims))
-        counts.append(text(f"Count{kind}Caption", [40 + i * 160, 0], [100, 44], f"№{kind}:", 28, DIM))
-        counts.append(text(f"Count{kind}", [40 + i * 160 + 70, 0], [80, 44], "0", 28, PAPER))
-    if not WITH_ARTS:
-        art_entries = [text("Soon", [40, 60], [1400, 44], "Артефактные задания появятся позже", 30, DIM)]
-    art_panel = panel("Arts", [0, 110], [1500, 770], [
-        panel("Counts", [0, 0], [1500, 44], counts if WITH_ARTS else [], components=[] if not WITH_ARTS else [dict({"type": "ArtDipatch"}, **{
-            f"art{k}text": f"{arts}/Counts/Count{k}" for k in range(1, 10)})]),
-    ] + art_entries, active=False, components=[] if not WITH_ARTS else [dict({"type": "ArtDispatch"}, **{
-        f"art{k}{suffix}": f"{arts}/art{k}Entry/art{k}{suffix}" for k in range(1, 10)
-        for suffix in ("", "notcompleted", "claimed")})])
+        tile = entry(arts, name, 40 + col * 480, 60 + row * 232, title, "Найти артефакт", reward, op, arts, claims)
+        tile["children"].append(text("FoundCaption", [250, 18], [120, 34], "найдено:", 24, DIM))
+        tile["children"].append(text("Found", [370, 18], [50, 34], "0", 26, PAPER, "right"))
+        art_entries.append(tile)
+    merc = panel("Merc", [0, 0], [1500, 50], [
+        text("Caption", [40, 4], [760, 44], "Наёмники: найдите артефакты трёх видов", 28, DIM),
+        button("Offer", [820, 0], [380, 50], "Открыть Наёмников",
+               [{"object": arts, "component": "ArtControl", "op": "Merc"},
+                {"object": f"{arts}/Merc", "component": "ArtMercOffer", "op": "Refresh"}], GREEN, 26, active=False)
+        if claims else text("Offer", [820, 4], [600, 44], "Открыть можно в меню", 26, "#8fdc46", active=False),
+        text("Locked", [820, 4], [600, 44], "Пока закрыто", 28, DIM),
+        text("Done", [820, 4], [600, 44], "Наёмники открыты ✓", 28, GOLD, active=False),
+    ], components=[{"type": "ArtMercOffer", "need": 3, "offer": f"{arts}/Merc/Offer",
+                    "locked": f"{arts}/Merc/Locked", "done": f"{arts}/Merc/Done"}])
+    book = dict({"type": "ArtDispatch"}, **{f"art{k}{suffix}": f"{arts}/art{k}Entry/art{k}{suffix}"
+                                            for k in range(1, 10) for suffix in ("", "notcompleted", "claimed")})
+    counts = dict({"type": "ArtDipatch"}, **{f"art{k}text": f"{arts}/art{k}Entry/Found" for k in range(1, 10)})
+    art_panel = panel("Arts", [0, 110], [1500, 770], [merc] + art_entries, active=False,
+                      components=[book, counts] + ([{"type": "ArtControl"}] if claims else []))
 
     return {"name": root, "layer": "UI", "components": [
         {"type": "Image", "anchor": "center", "offset": [0, 0], "size": [1500, 880], "color": WINDOW,

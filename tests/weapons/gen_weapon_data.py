@@ -35,6 +35,8 @@ GUNS = [
     ("VSS", "vss", "vssi", "GunpickupVSS", "VSSbutton", "VSS", "VSS", "ВСС"),
     ("MFCustom", "mfc", "mfci", "GunpickupMFC", "MFCbutton", "MFC", "M4Custom", "М4 Custom"),
 ]
+# Guns with shop skins.
+SKINNED = ("aksu", "mf", "mpf", "an", "lka", "val", "vss", "svd")
 
 
 # Shapes in gun coordinates: u along the barrel, v up from the gun's own point of view. The gun
@@ -176,6 +178,8 @@ def main():
                 {"name": "FirePoint", "position": muzzle},
                 {"name": "ShotSound", "components": [{"type": "AudioSource", "clip": "gunshot", "volume": g["volume"]}]},
                 {"name": "ReloadSound", "components": [{"type": "AudioSource", "clip": "reload", "volume": 0.8}]}]})
+        if obj in SKINNED:  # the shop's skins, drawn over the gun (tests/trade/gen_trade_data.py)
+            rig_children[-1]["children"].append({"template": "trade/skins_" + obj, "name": "Skins"})
         write("pickup_" + obj, {
             "name": "pickup_" + obj, "layer": "Trigger",
             "components": [{"type": pclass},
