@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "support/engine_fixture.hpp"
 #include "trade/case_open.hpp"
 
