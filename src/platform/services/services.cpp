@@ -73,8 +73,14 @@ RealtimeDatabase& Services::database() {
 }
 
 CredentialStore& Services::credentials() {
-    if (!credentials_)
-        credentials_ = std::make_unique<FileCredentialStore>(profileDir() / "credentials.json");
+    // Runs that keep the profile in memory (headless, scenarios, tests) keep the kept sign-in
+    // there too, so they never read or write the player's own.
+    if (!credentials_) {
+        if (inMemory())
+            credentials_ = std::make_unique<MemoryCredentialStore>();
+        else
+            credentials_ = std::make_unique<FileCredentialStore>(profileDir() / "credentials.json");
+    }
     return *credentials_;
 }
 
