@@ -32,7 +32,7 @@ need_pkg() {
   fi
 }
 
-need_pkg emscripten dpkg-dev cmake ninja-build
+need_pkg emscripten dpkg-dev cmake ninja-build tcl
 
 # Source packages need deb-src lines for the same suites as the binary ones.
 if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
@@ -98,7 +98,8 @@ build_autoconf() {
     >"$DEPS/$name.configure.log" 2>&1 ||
     { tail -30 "$DEPS/$name.configure.log"; echo "$name: configure failed, see $DEPS/$name.configure.log"; exit 1; }
   echo "== $name: build ($(date -u +%T))"
-  (cd "$dir" && emmake make -j "$JOBS" && emmake make install) >"$DEPS/$name.build.log" 2>&1 ||
+  (cd "$dir" && eval "${PREMAKE:-true}" && emmake make -j "$JOBS" ${MAKE_TARGETS:-} &&
+    emmake make ${INSTALL_TARGETS:-install} && eval "${POSTINSTALL:-true}") >"$DEPS/$name.build.log" 2>&1 ||
     { tail -30 "$DEPS/$name.build.log"; echo "$name: build failed, see $DEPS/$name.build.log"; exit 1; }
   echo "== $name: done in $((SECONDS - t0)) s"
   touch "$DEPS/$name.done"
@@ -119,7 +120,12 @@ build nlohmann_json "$(fetch nlohmann-json3)" -DJSON_BuildTests=OFF
 build fmt "$(fetch fmtlib)" -DFMT_TEST=OFF -DFMT_DOC=OFF
 build spdlog "$(fetch spdlog)" -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF
 build glm "$(fetch glm)" -DGLM_TEST_ENABLE=OFF -DBUILD_TESTING=OFF
-build_autoconf sqlite3 "$(fetch sqlite3)" --disable-tcl --disable-readline --disable-threadsafe
+# SQLite's tree builds its parser generator with the target compiler; build that tool for this
+# machine first, and only the library (not the shell).
+SQLITE_SRC=$(fetch sqlite3)
+PREMAKE="gcc -O1 -o lemon '$SQLITE_SRC/tool/lemon.c' && cp '$SQLITE_SRC/tool/lempar.c' ." MAKE_TARGETS="libsqlite3.la" INSTALL_TARGETS="lib_install" \
+  POSTINSTALL="mkdir -p '$PREFIX/include' && cp sqlite3.h '$SQLITE_SRC/src/sqlite3ext.h' '$PREFIX/include/'" \
+  build_autoconf sqlite3 "$SQLITE_SRC" --disable-tcl --disable-readline --disable-threadsafe
 build_autoconf libsodium "$(fetch libsodium)" --without-pthreads --disable-ssp --disable-asm
 
 [ "$WHAT" = deps ] && exit 0
