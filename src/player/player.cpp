@@ -11,7 +11,7 @@
 #include "platform/scene/names.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "player/camera_follow.hpp"
 #include "player/follow_x.hpp"
 #include "player/hud_elements.hpp"

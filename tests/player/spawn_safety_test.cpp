@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "player/player.hpp"
 #include "state/player_dispatch.hpp"

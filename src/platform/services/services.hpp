@@ -66,6 +66,7 @@ class Services {
 
   private:
     void embedded();
+    void settle();
     bool persistent_ = false;
     CompletionQueue completions_;  // destroyed last: the backends push into it
     std::shared_ptr<EmbeddedStore> store_;
