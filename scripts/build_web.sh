@@ -32,7 +32,7 @@ need_pkg() {
   fi
 }
 
-need_pkg emscripten dpkg-dev cmake ninja-build tcl
+need_pkg emscripten dpkg-dev cmake ninja-build tcl autoconf automake libtool
 
 # Source packages need deb-src lines for the same suites as the binary ones.
 if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
@@ -94,6 +94,8 @@ build_autoconf() {
   echo "== $name: configure ($(date -u +%T))"
   local t0=$SECONDS dir=$DEPS/build/$name
   rm -rf "$dir" && mkdir -p "$dir"
+  # Some source packages ship without a generated configure script.
+  [ -x "$src/configure" ] || (cd "$src" && autoreconf -fi) >"$DEPS/$name.autoreconf.log" 2>&1
   (cd "$dir" && emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$PREFIX" --disable-shared --enable-static "$@") \
     >"$DEPS/$name.configure.log" 2>&1 ||
     { tail -30 "$DEPS/$name.configure.log"; echo "$name: configure failed, see $DEPS/$name.configure.log"; exit 1; }
