@@ -32,7 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include "npc/markers.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"
 #include "platform/scene/scene.hpp"

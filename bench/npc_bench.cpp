@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "npc/soldier.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"

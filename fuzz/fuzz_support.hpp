@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"
 

@@ -7,6 +7,12 @@ status=0
 if grep -rnE "#include [<\"](${GAME_DIRS})/" src/platform; then
   echo "error: src/platform includes a game folder (above)"; status=1
 fi
+# The engine context (scene/engine.hpp) is on the engine's ground floor; app/ is composition only
+# (the frame loop's driver, CLI, window, runners), included by nothing in src/ outside app/ itself
+# (main.cpp lives there; the tests and benchmarks may include it).
+if grep -rnE '#include "platform/app/' src --include=*.cpp --include=*.hpp | grep -vE '^src/platform/app/'; then
+  echo "error: only src/platform/app/ includes app/ (above)"; status=1
+fi
 for d in state player weapons items npc factions progression account trade world tools; do
   [ -d "src/$d" ] || continue
   if grep -rnE '#include [<"](SDL|SDL2/|box2d/)' "src/$d"; then

@@ -176,31 +176,18 @@ def animations():
 
 # --- goods ---------------------------------------------------------------------------------------
 
-# World forms of the goods traders sell and cases hold: template, Russian name, colour.
+# Russian names of the goods traders sell and cases hold, by the item pickup template
+# (data/templates/items/pickup_*.json) that is their world form.
 GOODS = {
-    "bread": ("Хлеб", "#c8964b"), "water": ("Вода", "#5aa0dc"), "medred": ("Аптечка", "#d23c3c"),
-    "medblue": ("Армейская аптечка", "#3c6ed2"), "ammo_9x18": ("Патроны 9×18", "#b4a064"),
-    "ammo_9x19": ("Патроны 9×19", "#b4a064"), "ammo_545": ("Патроны 5,45×39", "#8ca050"),
-    "ammo_556": ("Патроны 5,56×45", "#8ca050"), "ammo_939": ("Патроны 9×39", "#a08c50"),
-    "ammo_762x54": ("Патроны 7,62×54", "#a07850"), "ammo_rmsr": ("Патроны MSR", "#a06450"),
-    "ammo_mg": ("Лента ПКМ", "#787850"),
+    "bread": "Хлеб", "water": "Вода", "medred": "Аптечка", "medblue": "Армейская аптечка",
+    "nineo": "Патроны 9×18", "ninen": "Патроны 9×19", "fff": "Патроны 5,45×39", "ffs": "Патроны 5,56×45",
+    "ntn": "Патроны 9×39", "fst": "Патроны 7,62×54", "fstbb": "Патроны MSR", "mg": "Лента ПКМ",
 }
 
 
-def goods_templates():
-    for name, (label, color) in GOODS.items():
-        write(os.path.join(TRADE, "goods", name + ".json"), {
-            "name": "goods_" + name,
-            "comment": label + ": a box of goods lying where a trader or a case put it.",
-            "components": [sprite([
-                {"type": "rect", "offset": [0, 0.18], "size": [0.5, 0.36], "color": color},
-                {"type": "rect", "offset": [0, 0.3], "size": [0.5, 0.06], "color": "#f0ead6", "alpha": 0.8}], order=4)]})
-
-
 # Item template fields of a merchant window and the goods behind them.
-ITEM_FIELDS = {"aptblue": "medblue", "aptred": "medred", "ntn": "ammo_939", "fff": "ammo_545", "pkma": "ammo_mg",
-               "ffs": "ammo_556", "sst": "ammo_762x54", "sstbb": "ammo_rmsr", "nmN": "ammo_9x19", "nmO": "ammo_9x18",
-               "bread": "bread", "water": "water"}
+ITEM_FIELDS = {"aptblue": "medblue", "aptred": "medred", "ntn": "ntn", "fff": "fff", "pkma": "mg", "ffs": "ffs",
+               "sst": "fst", "sstbb": "fstbb", "nmN": "ninen", "nmO": "nineo", "bread": "bread", "water": "water"}
 
 SUITS = {"FV": "Ветер Свободы", "ZD": "Заря Долга", "ZF": "Заря Свободы", "CSB": "Броня Дорог Эре",
          "BK": "Кожанка бандита", "SD": "Сфера Долга", "CSS": "Страж Дорог Эре", "FS": "Страж Свободы",
@@ -223,7 +210,7 @@ ITEM_OPS = {"NMOBuy": "nmO", "BreadBuy": "bread", "WaterBuy": "water", "NMNBuy":
 def label_of(op):
     key = op[:-3]
     if op in ITEM_OPS:
-        return GOODS[ITEM_FIELDS[ITEM_OPS[op]]][0]
+        return GOODS[ITEM_FIELDS[ITEM_OPS[op]]]
     if key in SUITS:
         return SUITS[key]
     return GUNS[key]
@@ -235,7 +222,7 @@ def trade_window(root, name, title, ops, close_ops, comp):
     merch = {"type": "MerchOptions", "notenough": path + "/NotEnough", "alreadyhave": path + "/AlreadyHave",
              "buypoint": root + "/BuyPoint"}
     for field, goods in ITEM_FIELDS.items():
-        merch[field] = "trade/goods/" + goods
+        merch[field] = "items/pickup_" + goods
     cols, w, h = 4, 360, 84
     buttons = []
     for i, op in enumerate(ops):
@@ -378,12 +365,12 @@ def kordon_merchant():
 
 # Per drop point, from the rarest draw to the commonest (6, 10, 15, 20, 25 and 25 in 101).
 CASE_DRAWS = {
-    "wild": [["medblue", "ammo_rmsr", "ammo_939", "medred", "water", "bread"],
-             ["ammo_mg", "ammo_762x54", "ammo_556", "ammo_545", "ammo_9x19", "ammo_9x18"],
-             ["medblue", "medred", "ammo_939", "ammo_545", "bread", "water"]],
-    "lab": [["ammo_mg", "medblue", "ammo_rmsr", "ammo_939", "medred", "water"],
-            ["ammo_rmsr", "medblue", "ammo_762x54", "ammo_556", "ammo_545", "ammo_9x19"],
-            ["medblue", "ammo_mg", "medred", "ammo_939", "bread", "water"]],
+    "wild": [["medblue", "fstbb", "ntn", "medred", "water", "bread"],
+             ["mg", "fst", "ffs", "fff", "ninen", "nineo"],
+             ["medblue", "medred", "ntn", "fff", "bread", "water"]],
+    "lab": [["mg", "medblue", "fstbb", "ntn", "medred", "water"],
+            ["fstbb", "medblue", "fst", "ffs", "fff", "ninen"],
+            ["medblue", "mg", "medred", "ntn", "bread", "water"]],
 }
 
 
@@ -393,7 +380,7 @@ def case_template(kind):
          "point1": root + "/Point1", "point2": root + "/Point2", "point3": root + "/Point3"}
     for p, row in enumerate(CASE_DRAWS[kind]):
         for i, goods in enumerate(row):
-            c["item%d" % (p * 6 + i)] = "trade/goods/" + goods
+            c["item%d" % (p * 6 + i)] = "items/pickup_" + goods
     body = "#4e5a3a" if kind == "wild" else "#4a5060"
     return {"name": root, "tag": "Case", "layer": "Trigger",
             "comment": "A case: stand at it and press «Открыть ящик» (the scene sets openbutton to the player's control).",
@@ -414,20 +401,13 @@ def case_template(kind):
 
 # --- day and night, lights and props ---------------------------------------------------------------
 
+# The nine artifact kinds in three families of three (progression/artifact1 ... artifact9), each
+# family with its colour and the x of its four spawn points.
 ART_FAMILIES = {
     "bio": ("#7cff5a", [14, 34, 66, 476]),
     "electra": ("#7ad0ff", [108, 352, 392, 446]),
     "ogon": ("#ff8a3a", [226, 326, 542, 200]),
 }
-
-
-def artifact(family, n, color):
-    return {"name": "art_%s%d" % (family, n),
-            "comment": "An artifact left at nightfall; it glows in the dark.",
-            "components": [sprite([{"type": "circle", "offset": [0, 0.35], "radius": 0.18 + 0.03 * n, "color": color},
-                                   {"type": "circle", "offset": [0, 0.35], "radius": 0.08, "color": "#ffffff"}],
-                                  order=4),
-                           light("point", color, 1.0, 2.5)]}
 
 
 def lamp_post(height=4.2, color="#ffd27a", radius=7.0):
@@ -449,9 +429,9 @@ def global_light():
           "nightokr": root + "/NightOkr", "nightambient": root + "/NightAmbient", "lampaCS": root + "/LampaCS",
           "projector1": root + "/Projector1", "projector2": root + "/Projector2", "projector3": root + "/Projector3",
           "artsbegin": root + "/ArtsBegin", "artquest": root + "/ArtQuest"}
-    for fam in ART_FAMILIES:
+    for f, fam in enumerate(ART_FAMILIES):
         for i in range(1, 4):
-            dn[fam + str(i)] = "world/art_%s%d" % (fam, i)
+            dn[fam + str(i)] = "progression/artifact%d" % (f * 3 + i)
         for i in range(1, 5):
             dn["%s%dt" % (fam, i)] = "%s/ArtPoints/%s%d" % (root, fam.capitalize(), i)
     clouds = [{"type": "capsule", "offset": [x, 13 + (x % 7) * 0.3], "size": [6 + (x % 5), 1.2], "color": "#ffffff",
@@ -644,7 +624,6 @@ def post_check():
 
 def main():
     animations()
-    goods_templates()
     for row in FACTION_TRADERS:
         write(os.path.join(TRADE, row[0] + ".json"), faction_trader(*row))
     for row in LOCATION_MERCHANTS:
@@ -652,9 +631,6 @@ def main():
     write(os.path.join(TRADE, "merchant_kordon.json"), kordon_merchant())
     write(os.path.join(TRADE, "case.json"), case_template("wild"))
     write(os.path.join(TRADE, "case_lab.json"), case_template("lab"))
-    for fam, (color, _) in ART_FAMILIES.items():
-        for n in range(1, 4):
-            write(os.path.join(WORLD, "art_%s%d.json" % (fam, n)), artifact(fam, n, color))
     write(os.path.join(WORLD, "day_night.json"), global_light())
     write(os.path.join(WORLD, "lamp.json"), street_lamp())
     write(os.path.join(WORLD, "beacon.json"), beacon())

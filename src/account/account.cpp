@@ -6,7 +6,7 @@
 
 #include "account/cloud_connection.hpp"
 #include "account/profile_tree.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/services/services.hpp"

@@ -4,7 +4,8 @@
 #include "account/cloud_connection.hpp"
 #include "account/error_manager.hpp"
 #include "account/window_switches.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/reflect/registry.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/services.hpp"
@@ -58,6 +59,15 @@ Task CloudAuthorization::SignInWithToken(std::string email, std::string token) {
     signedIn(r.value());
 }
 
+namespace {
+// The level display shows the signed-in player's name: tell it the name has arrived.
+void showSignedInName(GameObject* display) {
+    if (!display) return;
+    for (const auto& c : display->components())
+        if (c->type() && c->type()->op("LoadProfile")) reflect::callOperation(*c, "LoadProfile");
+}
+}  // namespace
+
 void CloudAuthorization::signedIn(const AuthSession& s) {
     CredentialStore& store = engine().services().credentials();
     store.set(kEmail, s.user.email);
@@ -70,6 +80,7 @@ void CloudAuthorization::signedIn(const AuthSession& s) {
     invoke("ShopNLevelEnable", 1.0f);
     if (ErrorManager* m = errorManager.get()) m->UpdateTextError("");
     if (Account* a = _account.get()) a->LoadScore();
+    showSignedInName(leveldispatcher.get());
     showWindow(loadingwindow, true);
     invoke("LoadingClose", 4.0f);
 }

@@ -1,6 +1,6 @@
 #include "account/cloud_connection.hpp"
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/services/services.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "account/cloud_connection.hpp"
 #include "account/window_switches.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/widgets.hpp"

@@ -5,7 +5,7 @@
 #include "account/cloud_connection.hpp"
 #include "account/error_manager.hpp"
 #include "account/window_switches.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"

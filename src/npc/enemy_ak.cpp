@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "npc/sides.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template.hpp"

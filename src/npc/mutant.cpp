@@ -9,7 +9,7 @@
 #include "npc/nearest.hpp"
 #include "npc/sides.hpp"
 #include "platform/anim/animator.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/reflect/type_builder.hpp"

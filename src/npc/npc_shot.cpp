@@ -2,7 +2,7 @@
 
 #include "npc/enemy_ak.hpp"
 #include "npc/sides.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/names.hpp"

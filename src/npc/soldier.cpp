@@ -8,7 +8,7 @@
 #include "npc/own_kills.hpp"
 #include "npc/markers.hpp"
 #include "platform/anim/animator.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/reflect/type_builder.hpp"

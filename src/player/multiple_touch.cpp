@@ -4,7 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/render/camera.hpp"

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "items/armor_changer.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "player/camera_follow.hpp"
 #include "player/follow_x.hpp"
 #include "player/hud_elements.hpp"
@@ -133,7 +134,14 @@ void Player::MenuDispatch() {
 }
 
 void Player::placeAt(const glm::vec3& at) {
+    // The areas the player stood in are left here and now, before those of the new place are
+    // entered: a late leave of the old place's safe zone would otherwise clear the flag that
+    // the new place's safe zone has just set.
+    Collider* shape = gameObject().getComponent<Collider>();
+    const bool wasOn = shape && shape->enabled();
+    if (wasOn) shape->setEnabled(false);
     transform().setPosition(at);
+    if (wasOn) shape->setEnabled(true);
     if (Rigidbody2D* body = rb.get()) body->setVelocity({0.0f, 0.0f});
     if (GameObject* marker = scopebutton.get())
         if (Scope* s = marker->getComponent<Scope>()) s->follow();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/game_object.hpp"
 

@@ -90,11 +90,11 @@ void ArtDispatch::CreateData() {
         invoke("CreateData", 1.0f);
         return;
     }
-    if (Account* a = _account.get()) {
-        const std::string id = signedInUserId();
-        for (const ArtQuestRow& q : kArtQuests) (a->*q.writeFlag)(*q.flag, id);
-        a->UpdateDataCreateArtBools(createdarttrue, id);
-    }
+    Account* a = _account.get();
+    if (!a) return;  // left to a book that has the profile writer
+    const std::string id = signedInUserId();
+    for (const ArtQuestRow& q : kArtQuests) (a->*q.writeFlag)(*q.flag, id);
+    a->UpdateDataCreateArtBools(createdarttrue, id);
     createdarttrue = true;
 }
 

@@ -22,9 +22,12 @@ void Booster::IconOpen() {
     setShown(expboosticon, true);
 }
 
+// Without a profile writer at hand (the game display's level window) nothing is written and the
+// marker is left for a Booster that has one.
 void Booster::CreateData() {
-    if (!createdtrue)
-        if (Account* a = _account.get()) a->UpdateDataCreateBoosterExp(false, signedInUserId());
+    Account* a = _account.get();
+    if (!a) return;
+    if (!createdtrue) a->UpdateDataCreateBoosterExp(false, signedInUserId());
     createdtrue = true;
 }
 

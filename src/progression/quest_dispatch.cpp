@@ -74,12 +74,12 @@ void QuestDispatch::CreateData() {
         invoke("CreateData", 1.0f);
         return;
     }
+    // A book with no profile writer at hand (the game display's) leaves the write to one that has.
     Account* a = _account.get();
+    if (!a) return;
     const std::string id = signedInUserId();
-    if (a) {
-        for (const KillQuest& q : kKillQuests) (a->*q.write)(*q.flag, id);
-        a->UpdateDataCreateBools(createdtrue, id);
-    }
+    for (const KillQuest& q : kKillQuests) (a->*q.write)(*q.flag, id);
+    a->UpdateDataCreateBools(createdtrue, id);
     createdtrue = true;
 }
 

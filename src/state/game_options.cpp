@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/services/settings_store.hpp"
 #include "platform/ui/ui_system.hpp"

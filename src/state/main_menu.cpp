@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "state/scene_flow.hpp"
 

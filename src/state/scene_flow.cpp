@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/anim/animator.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/scene/game_object.hpp"
 #include "state/player_dispatch.hpp"

@@ -1,6 +1,6 @@
 #include "world/rain.hpp"
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "player/player.hpp"

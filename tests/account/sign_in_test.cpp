@@ -214,6 +214,7 @@ TEST_F(SignInTest, KeptCredentialsSignInAtStartAndSignOutRevokesThemAndShowsTheC
     frames(3);
     ASSERT_TRUE(CloudConnection::User);
     EXPECT_EQ(CloudConnection::User->displayName, "Стрелок");
+    EXPECT_EQ(scene().find("Canvas/MainWindow/Profile/Nick")->getComponent<Text>()->text, "Стрелок");
     EXPECT_EQ(PlayerDispatch::exp, 77);
     EXPECT_EQ(PlayerDispatch::coins, 3);
     EXPECT_TRUE(shown("AccountBar"));

@@ -68,11 +68,11 @@ class Backpack : public EngineTest {
 TEST_F(Backpack, ItemsGoToTheFirstFreeSlotsEvenTwoInOnePhysicsStep) {
     inv->isFull[0] = true;  // held by something outside this test
     inv->isFull[2] = true;
-    GameObject* bread = lay("bread", feet());
-    GameObject* water = lay("water", feet());
+    Ref<GameObject> bread(lay("bread", feet()));
+    Ref<GameObject> water(lay("water", feet()));
     frames(1);
-    EXPECT_TRUE(bread->pendingRemoval() || !scene().find("pickup_bread"));
-    EXPECT_TRUE(water->pendingRemoval() || !scene().find("pickup_water"));
+    EXPECT_FALSE(bread) << "left lying";
+    EXPECT_FALSE(water) << "left lying";
     EXPECT_EQ(held(1) + "," + held(3), "Bread,Water");
     EXPECT_TRUE(inv->isFull[1] && inv->isFull[3]);
     EXPECT_FALSE(inv->isFull[4]);

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/cli.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/app/scenario.hpp"
 #include "platform/input/input.hpp"
 #include "platform/reflect/registry.hpp"

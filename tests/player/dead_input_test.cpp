@@ -1,5 +1,6 @@
 // A dead player takes no input: the movement joystick moves and jumps nothing, the fire button
 // fires nothing and the reload button reloads nothing, in both game scenes, until the respawn.
+// The death screen is drawn over the whole display; the equipment toggle waits for the respawn.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,30 @@ TEST_F(DeadInput, TheJoystickAndButtonsOfADeadPlayerMoveJumpFireAndReloadNothing
             EXPECT_LE(roundsInFlight(), flying) << "fired";
             EXPECT_EQ(gun->currentAmmo, magazine) << "fired or reloaded";
         }
+}
+
+TEST_F(DeadInput, TheDeathScreenCoversTheDisplayAndTheEquipmentToggleWaitsForTheRespawn) {
+    for (const char* name : {"world", "labs"}) {
+        SCOPED_TRACE(name);
+        engine->loadSceneNow(name);
+        frames(2);
+        Player* pc = scene().findWithTag("Player")->getComponent<Player>();
+        GameObject* toggle = scene().find("Equipment/Toggle");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->activeSelf());
+        const Widget* death = scene().find("PlayerRig/HUD/DeathScreen")->getComponent<Widget>();
+        for (GameObject* o : scene().find("PlayerRig/HUD")->children()) {
+            const Widget* w = o->getComponent<Widget>();
+            if (!w || o->name == "RespawnScreen" || o->name == "DeathScreen") continue;
+            EXPECT_LT(w->order, death->order) << o->name << " is drawn over the death screen";
+        }
+        pc->Healthfill = 0.0f;
+        frames(2);
+        EXPECT_FALSE(toggle->activeSelf()) << "hidden while dead";
+        pc->Healthfill = 1.0f;  // as the respawn leaves it
+        frames(2);
+        EXPECT_TRUE(toggle->activeSelf()) << "back after the respawn";
+    }
 }
 
 }  // namespace

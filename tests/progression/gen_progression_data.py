@@ -147,8 +147,8 @@ def quest_book(claims=True):
         col, row = divmod(i, 3)
         name = f"art{kind}"
         tile = entry(arts, name, 40 + col * 480, 60 + row * 232, title, "Найти артефакт", reward, op, arts, claims)
-        tile["children"].append(text("Found", [240, 58], [180, 34], "0", 26, PAPER, "right"))
-        tile["children"].append(text("FoundCaption", [240, 58], [110, 34], "найдено:", 24, DIM))
+        tile["children"].append(text("FoundCaption", [250, 18], [120, 34], "найдено:", 24, DIM))
+        tile["children"].append(text("Found", [370, 18], [50, 34], "0", 26, PAPER, "right"))
         art_entries.append(tile)
     merc = panel("Merc", [0, 0], [1500, 50], [
         text("Caption", [40, 4], [760, 44], "Наёмники: найдите артефакты трёх видов", 28, DIM),

@@ -123,9 +123,10 @@ TEST_F(Level, BoosterIconMarkerAndInformationPanel) {
     seconds(1.1f);
     EXPECT_TRUE(owned->activeSelf());
     EXPECT_FALSE(offer->activeSelf());
-    EXPECT_FALSE(Booster::createdtrue);
     seconds(1.0f);
-    EXPECT_TRUE(Booster::createdtrue);
+    // No profile writer here: nothing is written and the marker is left for a Booster that has one
+    // (the profile tests write it).
+    EXPECT_FALSE(Booster::createdtrue);
 
     auto* hold = scene().find("LevelWindow/Booster/Info")->getComponent<Button>();
     hold->press();

@@ -70,6 +70,23 @@ TEST_F(QuestProfile, FlagsAreWrittenOnceAfterTheirLoadAndNeverOverClaimedOnes) {
     EXPECT_EQ(stored("u1/Kills/Bools/Zombies3"), true);
 }
 
+TEST_F(QuestProfile, ABookWithoutTheProfileWriterLeavesTheWriteToOneThatHasIt) {
+    tree() = json::parse(R"({"u1": {"Kills": {"Bools": {"Boars1": false}}}})");
+    signInAs("u1");
+    account->LoadScore();
+    frames(3);
+    ASSERT_TRUE(Account::killFlagsLoaded());
+    json doc = json::parse(R"({"objects": [{"template": "progression/quest_progress", "name": "InGame"}]})");
+    auto roots = engine->data().buildSceneFromJson(scene(), doc, "hud.json");
+    scene().bringToLife(roots);
+    seconds(6.0f);
+    EXPECT_FALSE(QuestDispatch::createdtrue);
+    createBook();
+    seconds(6.0f);
+    EXPECT_TRUE(QuestDispatch::createdtrue);
+    EXPECT_EQ(stored("u1/Kills/Bools/Enemies3"), false);
+}
+
 TEST_F(QuestProfile, BoosterMarkerIsWrittenOncePerRun) {
     signInAs("u1");
     json doc =

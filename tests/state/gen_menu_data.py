@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the menu, privacy-terms and pause/passage data: data/scenes/terms.json, Menu.json,
+"""Writes the privacy-terms and pause/passage data: data/scenes/terms.json, labs2.json,
 data/templates/state/*.json and data/animations/loading_*.json, terms_close.json.
-Run from the repository root; the files it writes are checked in."""
-import json, os
+Run from the repository root; the files it writes are checked in.
+
+data/scenes/Menu.json is edited by hand now that other windows live in it: the script writes its
+first version only when run with --menu (which would drop whatever was added there since)."""
+import json, os, sys
 
 SEGMENTS = 10
 FILL = 1.5  # seconds a loading bar takes to fill
@@ -357,7 +360,8 @@ mm = dict(type="MainMenu", back=f"{C}/Loading/Back", icon=f"{C}/Loading/Icon", l
           shop=f"{C}/ShopWindow", inventory=f"{C}/InventoryWindow", options=f"{C}/OptionsWindow",
           quests=f"{C}/QuestsWindow", update=f"{C}/UpdateWindow", loadingsouth=f"{C}/LoadingSouth",
           loadinglabs=f"{C}/LoadingLabs")
-dump("data/scenes/Menu.json", {
+if "--menu" in sys.argv:
+  dump("data/scenes/Menu.json", {
     "comment": "The menu: profile, loadout (faction and gun), shop, quests, options and the start of play.",
     "objects": [
         {"name": "GameController", "tag": "GameController",
@@ -374,3 +378,39 @@ dump("data/scenes/Menu.json", {
                       "CloudRegistration._account": "GameController",
                       "CloudRegistration.menu": f"{C}/MainWindow/Profile"}}]})
 print("written")
+
+# --- the deeper laboratory level, reached by the passage at the laboratories' west end ----------
+# Its frame (floor, ceiling, walls, lamps, spawn points and the player's rig) is copied from the
+# laboratories as they stand when this script runs; what stands in it is its own.
+labs_doc = json.load(open("data/scenes/labs.json", encoding="utf-8"))
+keep = ("Floor", "Ceiling", "BackWall", "Lamp", "WallWest", "WallEast", "Pipes", "Spawns", "PlayerRig",
+        "Equipment", "PauseMenu", "ControlOptions")
+deep = []
+for o in labs_doc["objects"]:
+    name = o.get("name", "")
+    if not name.startswith(keep):
+        continue
+    o = json.loads(json.dumps(o))
+    if name.startswith("Floor"):
+        o["override"] = {"ShapeSprite.tint": "#7a8a7a"}
+    deep.append(o)
+deep += [
+    {"template": "sign", "name": "Sign", "position": [6, 0],
+     "override": {"LocationBanner.title": "Лаборатория X-16", "LocationBanner.label": "PlayerRig/HUD/Location"}},
+    {"template": "crate", "name": "Crate0", "position": [30, 0.5]},
+    {"template": "crate", "name": "Crate1", "position": [31.02, 0.5]},
+    {"template": "crate", "name": "Crate2", "position": [30.51, 1.5]},
+    {"template": "platform", "name": "Shelf0", "position": [60, 1.6]},
+    {"template": "platform", "name": "Shelf1", "position": [65, 3.3]},
+    {"template": "crate", "name": "Crate3", "position": [110, 0.5]},
+    {"template": "platform", "name": "Gantry0", "position": [125, 1.8]},
+    {"name": "Mutants", "comment": "The deeper level belongs to mutants.", "children": [
+        {"template": "mutants/zombie", "name": "Zombie0", "position": [40, 1.05]},
+        {"template": "mutants/zombie", "name": "Zombie1", "position": [85, 1.05]},
+        {"template": "mutants/bloodsucker", "name": "Bloodsucker0", "position": [120, 1.05]},
+        {"template": "mutants/boar", "name": "Boar0", "position": [145, 1.05]}]},
+]
+dump("data/scenes/labs2.json", {
+    "comment": "The deeper laboratory level (Лаборатория X-16), after the laboratories in the scene list; "
+               "written by tests/state/gen_menu_data.py.",
+    "objects": deep})

@@ -55,11 +55,11 @@ class SceneFlowTest : public EngineTest {
     }
 };
 
-TEST_F(SceneFlowTest, TheListRunsTermsMenuWorldLabs) {
+TEST_F(SceneFlowTest, TheListRunsTermsMenuWorldLabsAndTheDeeperLabs) {
     const auto& list = engine->data().sceneList();
-    ASSERT_GE(list.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(list.begin(), list.begin() + 4),
-              (std::vector<std::string>{"terms", "Menu", "world", "labs"}));
+    ASSERT_GE(list.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(list.begin(), list.begin() + 5),
+              (std::vector<std::string>{"terms", "Menu", "world", "labs", "labs2"}));
 }
 
 TEST_F(SceneFlowTest, EveryMoveLoadsItsSceneAndOnlyPlayStartsSetTheFlag) {
@@ -76,6 +76,7 @@ TEST_F(SceneFlowTest, EveryMoveLoadsItsSceneAndOnlyPlayStartsSetTheFlag) {
         {"Menu", "MainMenu", json::object(), "PlayGameHardcore", "world", true},
         {"Menu", "MainMenu", json::object(), "PlayGameLabs", "labs", true},
         {"world", "Perexod", json::object(), "PerexodLoka", "labs", false},
+        {"labs", "Perexod", json::object(), "PerexodLoka", "labs2", false},
         {"Menu", "nextscene", {{"sceneindex", 1}}, "PlayGame", "world", true},
         {"labs", "nextscene", {{"sceneindex", 0}}, "PlayGame", "labs", true},  // reloads, still sets it
         {"labs", "RestartLevel", json::object(), "Restart", "labs", false},

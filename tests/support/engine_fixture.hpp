@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/loader.hpp"

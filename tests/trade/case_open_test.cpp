@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "support/engine_fixture.hpp"
 #include "trade/case_open.hpp"
 
@@ -39,7 +39,7 @@ class CaseTest : public EngineTest {
     int goods() {
         int n = 0;
         for (GameObject* r : scene().roots())
-            if (r && r->name.rfind("goods_", 0) == 0) ++n;
+            if (r && r->name.rfind("pickup_", 0) == 0) ++n;
         return n;
     }
 };
@@ -55,8 +55,8 @@ TEST_F(CaseTest, OpeningDropsOneDrawnItemPerPointThenTheCaseRefills) {
         SCOPED_TRACE("point " + std::to_string(p + 1));
         ASSERT_GE(draws[p], 0);
         ASSERT_LE(draws[p], 100);
-        const std::string want =
-            "goods_" + box->items[static_cast<size_t>(p * 6 + caseDrawSlot(draws[p]))]->name().substr(12);
+        const std::string tpl = box->items[static_cast<size_t>(p * 6 + caseDrawSlot(draws[p]))]->name();
+        const std::string want = tpl.substr(tpl.rfind('/') + 1);  // "items/pickup_bread" -> "pickup_bread"
         bool found = false;
         for (GameObject* r : scene().roots())
             if (r && r->name == want &&

@@ -1,6 +1,6 @@
 // Every purchase of a merchant window on the shipped player rig, with one coin too few and with
 // exactly the price: the notice and nothing charged, then the suit worn, the gun carried or the
-// goods lying at the delivery point with the cash spent; the notices' 2 seconds; buying what is
+// item pickup lying at the delivery point with the cash spent; the notices' 2 seconds; buying what is
 // already worn or carried; a suit worn before but not now sold again.
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ class MerchOptionsTest : public EngineTest {
     size_t goodsAtBuyPoint() {
         size_t n = 0;
         for (GameObject* r : scene().roots())
-            if (r && r->name.rfind("goods_", 0) == 0 &&
+            if (r && r->name.rfind("pickup_", 0) == 0 &&
                 r->transform().position() == buyPoint->transform().position())
                 ++n;
         return n;
@@ -86,7 +86,7 @@ TEST_F(MerchOptionsTest, EveryPurchaseWithTooLittleAndWithExactlyEnoughCash) {
         EXPECT_FALSE(notEnough->activeSelf());
         EXPECT_EQ(player->money, 0);
         if (item) {
-            EXPECT_EQ(goodsAtBuyPoint(), goods + 1) << "one box of goods at the delivery point";
+            EXPECT_EQ(goodsAtBuyPoint(), goods + 1) << "one item pickup at the delivery point";
             continue;
         }
         EXPECT_TRUE(owns(row)) << "worn or carried at once";

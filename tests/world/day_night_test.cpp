@@ -28,11 +28,11 @@ class DayNightTest : public EngineTest {
         dn = light->getComponent<DayNight>();
     }
     bool shown(const char* child) { return scene().find(std::string("GlobalLight/") + child)->activeSelf(); }
-    // Artifacts lying in the scene (roots made from the world/art_* templates).
+    // Artifacts lying in the scene (roots made from the progression/artifact* templates).
     int artifacts() {
         int n = 0;
         for (GameObject* r : scene().roots())
-            if (r && r->name.rfind("art_", 0) == 0) ++n;
+            if (r && r->name.rfind("Artifact", 0) == 0) ++n;
         return n;
     }
 };
@@ -81,7 +81,6 @@ TEST_F(DayNightTest, NightfallLightsTheLampsAndDaybreakPutsThemOut) {
 }
 
 TEST_F(DayNightTest, EachNightfallCreatesOneArtifactOfTheDrawnFamilyAtOneOfItsPoints) {
-    const char* families[] = {"bio", "electra", "ogon"};
     const std::array<Ref<GameObject>, 4>* points[] = {&dn->biot, &dn->electrat, &dn->ogont};
     std::set<std::string> seen;
     for (int night = 1; night <= 40; ++night) {
@@ -91,12 +90,12 @@ TEST_F(DayNightTest, EachNightfallCreatesOneArtifactOfTheDrawnFamilyAtOneOfItsPo
         ASSERT_EQ(artifacts(), night) << "exactly one new artifact, the earlier ones stay";
         GameObject* made = nullptr;
         for (size_t i = before; i < scene().roots().size(); ++i)
-            if (GameObject* r = scene().roots()[i]; r && r->name.rfind("art_", 0) == 0) made = r;
+            if (GameObject* r = scene().roots()[i]; r && r->name.rfind("Artifact", 0) == 0) made = r;
         ASSERT_NE(made, nullptr);
         ASSERT_GE(dn->spawnint, 0);
         ASSERT_LE(dn->spawnint, 2);
-        const std::string expected =
-            std::string("art_") + families[dn->spawnint] + std::to_string(dn->bioint + 1);
+        // bio, electra, ogon: kinds 1-3, 4-6, 7-9
+        const std::string expected = "Artifact" + std::to_string(dn->spawnint * 3 + dn->bioint + 1);
         EXPECT_EQ(made->name, expected);
         const GameObject* point = (*points[dn->spawnint])[static_cast<size_t>(dn->biotint)].get();
         ASSERT_NE(point, nullptr);

@@ -9,7 +9,7 @@
 
 #include "platform/anim/animation_system.hpp"
 #include "platform/anim/animator_controller.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/reflect/codec.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/game_object.hpp"

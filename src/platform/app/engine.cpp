@@ -1,4 +1,4 @@
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 
 #include "platform/scene/frame_profile.hpp"
 

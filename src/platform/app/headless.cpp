@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/app/state_hash.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"

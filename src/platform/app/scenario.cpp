@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/app/scenario_check.hpp"
 #include "platform/app/state_hash.hpp"
 #include "platform/input/input.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/physics/physics_impl.hpp"
 #include "platform/reflect/json_read.hpp"
 #include "platform/scene/frame_profile.hpp"

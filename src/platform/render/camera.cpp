@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/render/render_registry.hpp"

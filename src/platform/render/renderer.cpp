@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/interface_painter.hpp"

@@ -9,7 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/anim/animation_system.hpp"
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"

@@ -105,10 +105,19 @@ DiagnosticLog& Services::log() {
     return *log_;
 }
 
+// Before a backend is replaced, what it has already finished is handed over while it still exists.
+void Services::settle() {
+    if (store_) store_->flush();
+    if (cloud_) cloud_->flush();
+    completions_.drain();
+}
+
 void Services::setAuth(std::unique_ptr<AuthService> a) {
+    settle();
     auth_ = std::move(a);
 }
 void Services::setDatabase(std::unique_ptr<RealtimeDatabase> d) {
+    settle();
     database_ = std::move(d);
 }
 void Services::setCredentials(std::unique_ptr<CredentialStore> c) {
@@ -119,6 +128,7 @@ void Services::setLog(std::unique_ptr<DiagnosticLog> l) {
 }
 
 Services::Scripted Services::useScripted() {
+    settle();
     auto a = std::make_unique<ScriptedAuth>(completions_);
     auto d = std::make_unique<ScriptedDatabase>(completions_);
     auto c = std::make_unique<MemoryCredentialStore>();

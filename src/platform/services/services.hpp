@@ -76,6 +76,7 @@ class Services {
   private:
     void embedded();
     bool cloud();
+    void settle();
     bool persistent_ = false;
     CompletionQueue completions_;  // destroyed last: the backends push into it
     std::shared_ptr<EmbeddedStore> store_;

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/widgets.hpp"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/engine.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/synth.hpp"
 #include "platform/input/input.hpp"
