@@ -71,6 +71,7 @@ std::vector<double> storm(Service& s, int perClient, F request) {
         ts.emplace_back([&, c] {
             httplib::Client h("127.0.0.1", s.server->port());
             h.set_keep_alive(true);
+            h.set_tcp_nodelay(true);
             const httplib::Headers hd = {{"Authorization", "Bearer " + s.accounts[c].access}};
             for (int i = 0; i < perClient; ++i) {
                 auto t0 = Clock::now();

@@ -96,6 +96,7 @@ void CloudServer::routes() {
     h.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     h.set_payload_max_length(settings_.bodyLimit);
     h.set_keep_alive_max_count(100000);
+    h.set_tcp_nodelay(true);  // small answers go out at once, not after the peer's delayed ACK
     h.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         // The path only: never the body, the query or the headers (they carry tokens).
         log_.info("request", {{"method", req.method}, {"path", req.path}, {"status", res.status},

@@ -63,6 +63,7 @@ CloudClient::CloudClient(std::string url, CompletionQueue& completions)
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
     http_->set_keep_alive(true);
+    http_->set_tcp_nodelay(true);
     worker_ = std::thread([this] { run(); });
 }
 
