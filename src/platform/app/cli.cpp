@@ -50,6 +50,8 @@ const Flag kFlags[] = {
     {"--width", "PIXELS", kWindow, "window width (default 1280)"},
     {"--height", "PIXELS", kWindow, "window height (default 720)"},
     {"--profile", "N", kWindow | kHeadless, "log every N frames what a frame cost, by phase (stderr)"},
+    {"--cloud", "URL", kWindow | kHeadless,
+     "keep the profile on the pustosh-cloud service at URL (default: the setting cloud_url, else this machine)"},
     {"--data", "DIR", kAll, "data directory (default $PUSTOSH_DATA, else the built-in one)"},
     {"--help", "", kAll, "print this help"},
 };
@@ -201,6 +203,7 @@ bool manifestLoads() {
 
 int run(const Args& a) {
     const std::string data = text(a, "--data");
+    if (a.has("--cloud")) setenv("PUSTOSH_CLOUD_URL", text(a, "--cloud").c_str(), 1);
     if (a.has("--profile")) FrameProfile::enable(number<int>(a, "--profile", 600, 1));
     switch (a.mode) {
         case kDescribe:

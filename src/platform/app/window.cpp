@@ -1,6 +1,6 @@
 // Window mode: SDL2 window and renderer, the frame loop at the display's rate (vsync, 60 fps
-// target, frame time clamped to 0.1 s), F11 for full screen, and a PNG of the last frame on
-// request.
+// target, frame time clamped to 0.1 s; in a browser one frame per animation callback), F11 for
+// full screen, and a PNG of the last frame on request.
 #include "platform/app/window.hpp"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "platform/app/frame_loop.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/sdl_input.hpp"
@@ -75,19 +76,101 @@ void updateScreenSize(SDL_Window* window, Engine& engine) {
     if (w > 0 && h > 0) engine.input().screenSize = {static_cast<float>(w), static_cast<float>(h)};
 }
 
+// Everything one window run owns, kept together so the frame loop can outlive runWindow where the
+// host (a browser) drives the frames. Members are released in reverse order: SDL last.
+struct WindowRun {
+    WindowOptions options;
+    bool screenshot = false;
+    Sdl sdl;
+    bool vsync = false;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Renderer> renderer;
+    bool fullscreen = false;
+    int frame = 0;
+    int exitCode = 0;
+    Uint64 last = 0;
+    double freq = 1.0;
+
+    // The window follows the engine's full-screen wish (options, F11, --fullscreen).
+    void syncFullscreen() {
+        if (engine->fullscreen == fullscreen) return;
+        fullscreen = engine->fullscreen;
+        SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        updateScreenSize(sdl.window, *engine);
+    }
+
+    // One frame: events, simulation, drawing. False once the run is over.
+    bool step() {
+        // 1. Events.
+        updateScreenSize(sdl.window, *engine);
+        bool running = true;
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_QUIT ||
+                (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
+                running = false;
+            if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+                engine->fullscreen = !engine->fullscreen;
+                continue;
+            }
+            if (ev.type == SDL_WINDOWEVENT) updateScreenSize(sdl.window, *engine);
+            handleSdlEvent(ev, *engine);
+        }
+        if (!running || engine->quitRequested()) return false;
+        syncFullscreen();
+
+        // 2. Simulation. A screenshot run steps exactly 1/60 s per frame so its picture is reproducible.
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = screenshot ? kTargetFrame : static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+        if (frame == 0) dt = kTargetFrame;
+        engine->frame(std::clamp(dt, 0.0f, kMaxFrame));
+        syncFullscreen();
+        updateTextInputState(*engine);
+        ++frame;
+
+        // 3. Drawing.
+        {
+            FrameProfile::Scope t(FrameProfile::Render);
+            renderer->render(*engine);
+        }
+        const bool lastFrame = engine->quitRequested() || (options.frames >= 0 && frame >= options.frames);
+        if (lastFrame && screenshot) {
+            if (!savePng(sdl.renderer, options.screenshot)) {
+                std::cerr << "pustosh: screenshot " << options.screenshot << " failed: " << SDL_GetError() << '\n';
+                exitCode = 1;
+                return false;
+            }
+        }
+        SDL_RenderPresent(sdl.renderer);
+        if (lastFrame) return false;
+
+        // Without vsync, hold the frame to the 60 fps target (never where the host drives frames).
+        if (!vsync && !screenshot && !hostDrivesFrames()) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < kTargetFrame) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000.0));
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 int runWindow(const WindowOptions& options) {
-    const bool screenshot = !options.screenshot.empty();
+    auto run = std::make_shared<WindowRun>();
+    run->options = options;
+    run->screenshot = !options.screenshot.empty();
+    const bool screenshot = run->screenshot;
     // A screenshot is drawn by the software renderer: the same pixels under any video driver.
     if (screenshot) SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     // Without a display SDL would fall back to an invisible off-screen driver; say so instead,
     // unless a driver was asked for on purpose (SDL_VIDEODRIVER=offscreen for a screenshot).
-    const bool driverChosen = envSet("SDL_VIDEODRIVER");
+    // A browser always has its page to draw on.
+    const bool driverChosen = envSet("SDL_VIDEODRIVER") || hostDrivesFrames();
     if (!driverChosen && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
         return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
 
-    Sdl sdl;
+    Sdl& sdl = run->sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::cerr << "pustosh: gamepads unavailable: " << SDL_GetError() << '\n';
@@ -113,9 +196,10 @@ int runWindow(const WindowOptions& options) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl.renderer, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    run->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
-    Engine engine({.dataDir = {}, .seed = options.seed, .headless = false});
+    run->engine = std::make_unique<Engine>(EngineConfig{.dataDir = {}, .seed = options.seed, .headless = false});
+    Engine& engine = *run->engine;
     // The player's settings live in the user's config folder (only window mode keeps them).
     SettingsStore& settings = SettingsStore::instance();
     settings.open(SettingsStore::defaultDir() / "settings.txt");
@@ -139,70 +223,11 @@ int runWindow(const WindowOptions& options) {
         std::cerr << "pustosh: scene '" << sceneName << "': " << e.what() << '\n';
         return 1;
     }
-    Renderer renderer(sdl.renderer, engine.data().dir());
-
-    bool fullscreen = false;
-    // The window follows the engine's full-screen wish (options, F11, --fullscreen).
-    auto syncFullscreen = [&] {
-        if (engine.fullscreen == fullscreen) return;
-        fullscreen = engine.fullscreen;
-        SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        updateScreenSize(sdl.window, engine);
-    };
-    bool running = true;
-    int frame = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (running) {
-        // 1. Events.
-        updateScreenSize(sdl.window, engine);
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT ||
-                (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
-                running = false;
-            if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-                engine.fullscreen = !engine.fullscreen;
-                continue;
-            }
-            if (ev.type == SDL_WINDOWEVENT) updateScreenSize(sdl.window, engine);
-            handleSdlEvent(ev, engine);
-        }
-        if (!running || engine.quitRequested()) break;
-        syncFullscreen();
-
-        // 2. Simulation. A screenshot run steps exactly 1/60 s per frame so its picture is reproducible.
-        const Uint64 now = SDL_GetPerformanceCounter();
-        float dt = screenshot ? kTargetFrame : static_cast<float>(static_cast<double>(now - last) / freq);
-        last = now;
-        if (frame == 0) dt = kTargetFrame;
-        engine.frame(std::clamp(dt, 0.0f, kMaxFrame));
-        syncFullscreen();
-        updateTextInputState(engine);
-        ++frame;
-
-        // 3. Drawing.
-        {
-            FrameProfile::Scope t(FrameProfile::Render);
-            renderer.render(engine);
-        }
-        const bool lastFrame = engine.quitRequested() || (options.frames >= 0 && frame >= options.frames);
-        if (lastFrame && screenshot) {
-            if (!savePng(sdl.renderer, options.screenshot)) {
-                std::cerr << "pustosh: screenshot " << options.screenshot << " failed: " << SDL_GetError() << '\n';
-                return 1;
-            }
-        }
-        SDL_RenderPresent(sdl.renderer);
-        if (lastFrame) break;
-
-        // Without vsync, hold the frame to the 60 fps target.
-        if (!vsync && !screenshot) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < kTargetFrame) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000.0));
-        }
-    }
-    return 0;
+    run->renderer = std::make_unique<Renderer>(sdl.renderer, engine.data().dir());
+    run->last = SDL_GetPerformanceCounter();
+    run->freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    runFrameLoop([run] { return run->step(); });
+    return run->exitCode;
 }
 
 }  // namespace pustosh

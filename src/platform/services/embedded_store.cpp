@@ -1,6 +1,7 @@
 #include "platform/services/embedded_store.hpp"
 
 #include "platform/services/sqlite_statement.hpp"
+#include "platform/services/tree_rows.hpp"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -176,6 +177,8 @@ void flatten(const json& v, const std::string& path, SqliteStatement& insert) {
     }
 }
 
+}  // namespace
+
 void writeTree(sqlite3* db, const std::vector<std::string>& path, const json& value) {
     const std::string p = joinPath(path);
     if (p.empty()) {
@@ -229,8 +232,6 @@ json readTree(sqlite3* db, const std::vector<std::string>& path) {
     }
     return node;
 }
-
-}  // namespace
 
 EmbeddedDatabase::EmbeddedDatabase(std::shared_ptr<EmbeddedStore> store)
     : RealtimeDatabase(store->completions()), store_(std::move(store)) {}

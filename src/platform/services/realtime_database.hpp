@@ -87,6 +87,8 @@ class RealtimeDatabase {
     // Backend operations on checked paths. A null value removes the node.
     virtual WriteRequest write(const std::vector<std::string>& path, nlohmann::json value) = 0;
     virtual Request<Snapshot> read(const std::vector<std::string>& path) = 0;
+    // Writes issued but not yet stored (a network backend waiting for its service).
+    virtual size_t unsavedWrites() const { return 0; }
 
     // A request that fails (at the next hand-over) without reaching the backend.
     template <class T>

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/services/cloud_client.hpp"
 #include "platform/services/embedded_store.hpp"
 #include "platform/services/scripted_services.hpp"
+#include "platform/services/settings_store.hpp"
 
 namespace pustosh {
 
@@ -20,6 +22,7 @@ Services::~Services() {
     auth_.reset();
     database_.reset();
     store_.reset();
+    cloud_.reset();
 }
 
 std::filesystem::path Services::profileDir() {
@@ -56,7 +59,25 @@ void Services::embedded() {
     store_ = std::make_shared<EmbeddedStore>(c, completions_);
 }
 
+std::string Services::cloudUrl() {
+    if (const char* u = std::getenv("PUSTOSH_CLOUD_URL"); u && *u) return u;
+    return SettingsStore::instance().getString("cloud_url");
+}
+
+bool Services::cloud() {
+    if (cloud_) return true;
+    const std::string url = cloudUrl();
+    if (url.empty()) return false;
+    cloud_ = std::make_shared<CloudClient>(url, completions_);
+    cloud_->tokenRotated = [this](const std::string& old, const std::string& fresh) {
+        CredentialStore& c = credentials();
+        if (c.get(kSessionTokenName) == old) c.set(kSessionTokenName, fresh);
+    };
+    return true;
+}
+
 AuthService& Services::auth() {
+    if (!auth_ && cloud()) auth_ = std::make_unique<CloudAuth>(cloud_);
     if (!auth_) {
         embedded();
         auth_ = std::make_unique<EmbeddedAuth>(store_);
@@ -65,6 +86,7 @@ AuthService& Services::auth() {
 }
 
 RealtimeDatabase& Services::database() {
+    if (!database_ && cloud()) database_ = std::make_unique<CloudDatabase>(cloud_);
     if (!database_) {
         embedded();
         database_ = std::make_unique<EmbeddedDatabase>(store_);
@@ -92,6 +114,7 @@ DiagnosticLog& Services::log() {
 // Before a backend is replaced, what it has already finished is handed over while it still exists.
 void Services::settle() {
     if (store_) store_->flush();
+    if (cloud_) cloud_->flush();
     completions_.drain();
 }
 
@@ -126,6 +149,7 @@ Services::Scripted Services::useScripted() {
 
 void Services::flush() {
     if (store_) store_->flush();
+    if (cloud_) cloud_->flush();
 }
 
 }  // namespace pustosh

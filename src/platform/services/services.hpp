@@ -8,6 +8,7 @@
 // the completions the backends have finished since the last frame.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/services/auth_service.hpp"
 #include "platform/services/credential_store.hpp"
@@ -17,6 +18,7 @@
 
 namespace pustosh {
 
+class CloudClient;
 class EmbeddedStore;
 class ScriptedAuth;
 class ScriptedDatabase;
@@ -64,12 +66,21 @@ class Services {
 
     bool inMemory() const;
 
+    // The address of a pustosh-cloud service to keep the profile on instead of the embedded
+    // store: $PUSTOSH_CLOUD_URL (the game's --cloud), else the setting "cloud_url"; empty for none.
+    static std::string cloudUrl();
+    // The name under which the credential store keeps the session token (rotated by the
+    // network client).
+    static constexpr const char* kSessionTokenName = "token";
+
   private:
     void embedded();
+    bool cloud();
     void settle();
     bool persistent_ = false;
     CompletionQueue completions_;  // destroyed last: the backends push into it
     std::shared_ptr<EmbeddedStore> store_;
+    std::shared_ptr<CloudClient> cloud_;
     std::unique_ptr<AuthService> auth_;
     std::unique_ptr<RealtimeDatabase> database_;
     std::unique_ptr<CredentialStore> credentials_;

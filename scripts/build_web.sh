@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The browser build. Installs Debian's emscripten, fetches the Debian source packages of the
+# libraries the game links (SDL2, FreeType, SDL2_ttf, Box2D, SDL2_image, SDL2_mixer, JSON, fmt,
+# spdlog, GLM, SQLite, libsodium), builds each with emcmake into a
+# cache under build/web-deps/ (done once; later runs reuse it), then configures and builds the
+# game with the `web` preset.
+#
+#   scripts/build_web.sh            dependencies, then the game
+#   scripts/build_web.sh deps       only the dependencies
+#
+# Debian's emscripten runs with a frozen cache: its download-on-demand ports (-sUSE_SDL=2 ...)
+# do not work offline, so every library is built here from source.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+DEPS=$ROOT/build/web-deps
+SRC=$DEPS/src
+PREFIX=$DEPS/prefix
+JOBS=${PUSTOSH_WEB_JOBS:-4}
+WHAT=${1:-all}
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+need_pkg() {
+  local missing=()
+  for p in "$@"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "== installing: ${missing[*]}"
+    $SUDO apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+need_pkg emscripten dpkg-dev cmake ninja-build tcl autoconf automake libtool
+
+# Source packages need deb-src lines for the same suites as the binary ones.
+if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
+  echo "== adding deb-src lines"
+  $SUDO tee /etc/apt/sources.list.d/pustosh-deb-src.sources >/dev/null <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  $SUDO apt-get update -qq
+fi
+
+# fetch PACKAGE: unpacks the Debian source package into $SRC/PACKAGE-VERSION once; prints the folder.
+fetch() {
+  local pkg=$1 dir
+  mkdir -p "$SRC"
+  dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -1)
+  if [ -z "$dir" ]; then
+    (cd "$SRC" && apt-get source -qq "$pkg" >&2)
+    dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -1)
+  fi
+  [ -n "$dir" ] || { echo "apt-get source $pkg left no folder in $SRC" >&2; exit 1; }
+  echo "$dir"
+}
+
+# build NAME SOURCE_DIR [CMAKE ARGS...]: emcmake configure, build and install into $PREFIX once.
+build() {
+  local name=$1 src=$2
+  shift 2
+  if [ -f "$DEPS/$name.done" ]; then
+    echo "== $name: cached"
+    return
+  fi
+  echo "== $name: configure ($(date -u +%T))"
+  local t0=$SECONDS
+  emcmake cmake -S "$src" -B "$DEPS/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$DEPS/$name.configure.log" 2>&1 ||
+    { tail -30 "$DEPS/$name.configure.log"; echo "$name: configure failed, see $DEPS/$name.configure.log"; exit 1; }
+  echo "== $name: build ($(date -u +%T))"
+  cmake --build "$DEPS/build/$name" -j "$JOBS" >"$DEPS/$name.build.log" 2>&1 ||
+    { tail -30 "$DEPS/$name.build.log"; echo "$name: build failed, see $DEPS/$name.build.log"; exit 1; }
+  cmake --install "$DEPS/build/$name" >"$DEPS/$name.install.log" 2>&1 ||
+    { tail -30 "$DEPS/$name.install.log"; echo "$name: install failed"; exit 1; }
+  echo "== $name: done in $((SECONDS - t0)) s"
+  touch "$DEPS/$name.done"
+}
+
+# build_autoconf NAME SOURCE_DIR [CONFIGURE ARGS...]: the same for libraries built with ./configure.
+build_autoconf() {
+  local name=$1 src=$2
+  shift 2
+  if [ -f "$DEPS/$name.done" ]; then
+    echo "== $name: cached"
+    return
+  fi
+  echo "== $name: configure ($(date -u +%T))"
+  local t0=$SECONDS dir=$DEPS/build/$name
+  rm -rf "$dir" && mkdir -p "$dir"
+  # Some source packages ship without a generated configure script.
+  [ -x "$src/configure" ] || (cd "$src" && autoreconf -fi) >"$DEPS/$name.autoreconf.log" 2>&1
+  (cd "$dir" && emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$PREFIX" --disable-shared --enable-static "$@") \
+    >"$DEPS/$name.configure.log" 2>&1 ||
+    { tail -30 "$DEPS/$name.configure.log"; echo "$name: configure failed, see $DEPS/$name.configure.log"; exit 1; }
+  echo "== $name: build ($(date -u +%T))"
+  (cd "$dir" && eval "${PREMAKE:-true}" && emmake make -j "$JOBS" ${MAKE_TARGETS:-} &&
+    emmake make ${INSTALL_TARGETS:-install} && eval "${POSTINSTALL:-true}") >"$DEPS/$name.build.log" 2>&1 ||
+    { tail -30 "$DEPS/$name.build.log"; echo "$name: build failed, see $DEPS/$name.build.log"; exit 1; }
+  echo "== $name: done in $((SECONDS - t0)) s"
+  touch "$DEPS/$name.done"
+}
+
+mkdir -p "$DEPS"
+build sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+build box2d "$(fetch box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+
+build sdl2_image "$(fetch libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
+  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SAMPLES=OFF
+build sdl2_mixer "$(fetch libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_SAMPLES=OFF
+build nlohmann_json "$(fetch nlohmann-json3)" -DJSON_BuildTests=OFF
+build fmt "$(fetch fmtlib)" -DFMT_TEST=OFF -DFMT_DOC=OFF
+build spdlog "$(fetch spdlog)" -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF
+build glm "$(fetch glm)" -DGLM_TEST_ENABLE=OFF -DBUILD_TESTING=OFF
+# SQLite's tree builds its parser generator with the target compiler; build that tool for this
+# machine first, and only the library (not the shell).
+SQLITE_SRC=$(fetch sqlite3)
+PREMAKE="gcc -O1 -o lemon '$SQLITE_SRC/tool/lemon.c' && cp '$SQLITE_SRC/tool/lempar.c' ." MAKE_TARGETS="libsqlite3.la" INSTALL_TARGETS="lib_install" \
+  POSTINSTALL="mkdir -p '$PREFIX/include' && cp sqlite3.h '$SQLITE_SRC/src/sqlite3ext.h' '$PREFIX/include/'" \
+  build_autoconf sqlite3 "$SQLITE_SRC" --disable-tcl --disable-readline --disable-threadsafe
+build_autoconf libsodium "$(fetch libsodium)" --without-pthreads --disable-ssp --disable-asm
+
+[ "$WHAT" = deps ] && exit 0
+
+echo "== the game"
+emcmake cmake --preset web
+cmake --build --preset web -j "$JOBS"

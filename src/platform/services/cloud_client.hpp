@@ -1,0 +1,113 @@
+#pragma once
+// The game's client of pustosh-cloud: AuthService and RealtimeDatabase over HTTP(S), with the
+// same behaviour as the embedded store. One worker thread sends the requests in the order they
+// were issued, so a fetch sees every write issued before it. While the service cannot be
+// reached, writes wait in order and are sent when it answers again (unsavedWrites() counts
+// them, so the game can tell the player the profile is not yet saved); other requests fail at
+// once with the network error code. An expired access token is refreshed and the request sent
+// again; the refresh token rotates and tokenRotated() reports the new one.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/auth_service.hpp"
+#include "platform/services/realtime_database.hpp"
+
+namespace httplib {
+class Client;
+}
+
+namespace pustosh {
+
+class CloudClient {
+  public:
+    CloudClient(std::string url, CompletionQueue& completions);
+    // Stops the worker; writes not yet sent are dropped (unsavedWrites() said so).
+    ~CloudClient();
+    CloudClient(const CloudClient&) = delete;
+    CloudClient& operator=(const CloudClient&) = delete;
+
+    // What one attempt of a request gives: the service's answer, or no answer at all.
+    struct Reply {
+        bool reached = false;
+        int status = 0;
+        nlohmann::json body;
+    };
+    using Send = std::function<Reply(CloudClient&)>;
+    // `finish` runs on the game loop with the final reply. Writes (`retry`) are tried until the
+    // service answers; the others fail with an unreached reply when it does not.
+    void post(Send send, std::function<void(const Reply&)> finish, bool retry);
+
+    // Worker side: a request with the current access token (refreshing an expired one once).
+    Reply call(const std::string& method, const std::string& path, const nlohmann::json* body, bool withToken);
+    void setTokens(std::string access, std::string refresh);
+    void clearTokens();
+
+    size_t unsavedWrites() const;
+    bool reachable() const;
+    CompletionQueue& completions() { return completions_; }
+    // Called on the game loop with (old, new) refresh token after a rotation.
+    std::function<void(const std::string&, const std::string&)> tokenRotated;
+    // Blocks until every request posted so far is finished (tests).
+    void flush();
+
+  private:
+    Reply raw(const std::string& method, const std::string& path, const nlohmann::json* body,
+              const std::string& token);
+    void run();
+    std::string url_;
+    CompletionQueue& completions_;
+    std::unique_ptr<httplib::Client> http_;
+    std::string access_, refresh_;  // worker only
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    struct Job {
+        Send send;
+        std::function<void(const Reply&)> finish;
+        bool retry;
+    };
+    std::deque<Job> jobs_;
+    size_t unsaved_ = 0;
+    bool busy_ = false, stop_ = false, reachable_ = true;
+    std::thread worker_;
+};
+
+// Percent-encodes a key for a URL path.
+std::string urlKey(const std::string& key);
+
+class CloudDatabase : public RealtimeDatabase {
+  public:
+    explicit CloudDatabase(std::shared_ptr<CloudClient> client);
+    WriteRequest write(const std::vector<std::string>& path, nlohmann::json value) override;
+    Request<Snapshot> read(const std::vector<std::string>& path) override;
+    size_t unsavedWrites() const override { return client_->unsavedWrites(); }
+
+  private:
+    std::shared_ptr<CloudClient> client_;
+};
+
+class CloudAuth : public AuthServiceCommon {
+  public:
+    explicit CloudAuth(std::shared_ptr<CloudClient> client);
+    Request<AuthSession> signIn(const std::string& email, const std::string& password) override;
+    Request<AuthSession> signInWithToken(const std::string& email, const std::string& token) override;
+    Request<AuthSession> createUser(const std::string& email, const std::string& password) override;
+    WriteRequest setDisplayName(const std::string& name) override;
+    void signOut() override;
+
+  private:
+    Request<AuthSession> grant(const std::string& path, nlohmann::json body, const std::string& email);
+    std::shared_ptr<CloudClient> client_;
+};
+
+// The service's error of a reply (the network error when it was not reached).
+ServiceError cloudError(const CloudClient::Reply& r);
+
+}  // namespace pustosh
