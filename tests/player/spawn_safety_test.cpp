@@ -17,10 +17,18 @@ namespace {
 
 class SpawnSafety : public EngineTest {};
 
+// Four draws of the soldiers' paths in the plain build; one under the sanitizers, where each
+// half-minute of a whole scene costs many times as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned kSeeds[] = {1u};
+#else
+constexpr unsigned kSeeds[] = {1u, 2u, 3u, 4u};
+#endif
+
 TEST_F(SpawnSafety, APlayerStandingStillAtAnySpawnLosesNoHealthForThirtySeconds) {
     for (const char* name : {"world", "labs"})
         for (int faction = 0; faction <= 6; ++faction)
-            for (unsigned seed : {1u, 2u, 3u, 4u}) {
+            for (unsigned seed : kSeeds) {
                 SCOPED_TRACE(std::string(name) + " faction " + std::to_string(faction) + " seed " + std::to_string(seed));
                 engine.reset();
                 reflect::Registry::instance().resetStatics();
