@@ -10,23 +10,23 @@
 namespace pustosh {
 
 const AdminEntry kAdminTable[kAdminEntries] = {
-    {"aksuc", "Aksuc"},       {"abakan", "Abakan"},   {"gavos", "Gauss"},      {"lka", "Lka"},
-    {"mpf", "Mpf"},           {"glock", "Glock"},     {"mosin", "Mosin"},      {"mka", "Mka"},
-    {"aksu", "Aksu"},         {"ak", "Ak"},           {"pkm", "Pkm"},          {"toz", "Toz"},
-    {"groza", "Groza"},       {"remen", "Remen"},     {"svd", "SVD"},          {"svdb", "SVDb"},
-    {"val", "VAL"},           {"vss", "Vss"},         {"kn", "KN"},            {"knb", "KNb"},
-    {"knd", "KNd"},           {"kncs", "KNcs"},       {"knf", "KNf"},          {"knm", "KNm"},
-    {"mask", "Mask"},         {"bd", "Bd"},           {"kb", "Kb"},            {"berill", "Berill"},
-    {"bm", "Bm"},             {"cso", "Cso"},         {"cst", "Cst"},          {"csth", "Csth"},
-    {"csox", "Csox"},         {"csseva", "Csseva"},   {"ekzd", "Ekzd"},        {"ekzf", "Ekzf"},
-    {"freeseva", "Fseva"},    {"straj", "Straj"},     {"veter", "Veter"},      {"sevadolg", "Sevad"},
-    {"zaryad", "Zaryad"},     {"zaryaf", "Zaryaf"},   {"art1", "ArtOne"},      {"art2", "ArtTwo"},
-    {"art3", "ArtThree"},     {"art4", "ArtFour"},    {"art5", "ArtFive"},     {"art6", "ArtSix"},
-    {"art7", "ArtSeven"},     {"art8", "ArtEight"},   {"art9", "ArtNine"},
+    {"aksuc", "Aksuc"},    {"abakan", "Abakan"}, {"gavos", "Gauss"},  {"lka", "Lka"},
+    {"mpf", "Mpf"},        {"glock", "Glock"},   {"mosin", "Mosin"},  {"mka", "Mka"},
+    {"aksu", "Aksu"},      {"ak", "Ak"},         {"pkm", "Pkm"},      {"toz", "Toz"},
+    {"groza", "Groza"},    {"remen", "Remen"},   {"svd", "SVD"},      {"svdb", "SVDb"},
+    {"val", "VAL"},        {"vss", "Vss"},       {"kn", "KN"},        {"knb", "KNb"},
+    {"knd", "KNd"},        {"kncs", "KNcs"},     {"knf", "KNf"},      {"knm", "KNm"},
+    {"mask", "Mask"},      {"bd", "Bd"},         {"kb", "Kb"},        {"berill", "Berill"},
+    {"bm", "Bm"},          {"cso", "Cso"},       {"cst", "Cst"},      {"csth", "Csth"},
+    {"csox", "Csox"},      {"csseva", "Csseva"}, {"ekzd", "Ekzd"},    {"ekzf", "Ekzf"},
+    {"freeseva", "Fseva"}, {"straj", "Straj"},   {"veter", "Veter"},  {"sevadolg", "Sevad"},
+    {"zaryad", "Zaryad"},  {"zaryaf", "Zaryaf"}, {"art1", "ArtOne"},  {"art2", "ArtTwo"},
+    {"art3", "ArtThree"},  {"art4", "ArtFour"},  {"art5", "ArtFive"}, {"art6", "ArtSix"},
+    {"art7", "ArtSeven"},  {"art8", "ArtEight"}, {"art9", "ArtNine"},
 };
 
 void adminpanel::start() {
-    spawnpoint = Ref<GameObject>(scene().findWithTag("adminspawnpoint"));
+    if (GameObject* p = scene().findWithTag("adminspawnpoint")) spawnpoint = Ref<GameObject>(p);
 }
 
 void adminpanel::spawn(int entry) {

@@ -25,7 +25,7 @@ extern const AdminEntry kAdminTable[kAdminEntries];
 class adminpanel : public Component {
   public:
     std::array<TemplateRef, kAdminEntries> templates;  // indexed like kAdminTable
-    Ref<GameObject> spawnpoint;                         // found at creation
+    Ref<GameObject> spawnpoint;                        // found at creation
 
     // Creation step: the point tagged "adminspawnpoint".
     void start() override;

@@ -4,16 +4,11 @@
 #include "items/money.hpp"
 #include "platform/scene/game_object.hpp"
 #include "progression/booster.hpp"
+#include "progression/quest_marks.hpp"
 #include "state/menu.hpp"
 #include "state/player_dispatch.hpp"
 
 namespace pustosh {
-
-namespace {
-void shown(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
-}  // namespace
 
 void Ads::RewardedShow() {
     boltad = true;
@@ -27,6 +22,13 @@ void Ads::RewardedShowBoost() {
     showAdvert();
 }
 
+void Ads::update(float) {
+    if (ownedShown_ || !Booster::expbooster) return;
+    ownedShown_ = true;
+    setShown(boostbuttton, false);
+    setShown(boostexpicon, true);
+}
+
 void Ads::grant() {
     if (!boltad && !boostad) return;
     Menu* m = menu.get();
@@ -34,17 +36,17 @@ void Ads::grant() {
         addCash(PlayerDispatch::bolt, 1);
         if (m) m->UpdateBolt();
         loadAdvert();
-        shown(adbutton, false);
+        setShown(adbutton, false);
         invoke("AdButtonEnableOn", kButtonDelay);
         return;
     }
     Booster::expbooster = true;
     loadAdvert();
-    shown(adbutton, false);
-    shown(boostbuttton, false);
+    setShown(adbutton, false);
+    setShown(boostbuttton, false);
     invoke("AdButtonEnableOn", kButtonDelay);
     if (m) m->UpdateBolt();
-    shown(boostexpicon, true);
+    setShown(boostexpicon, true);
     if (Account* a = _account.get()) a->UpdateDataExpX(true, signedInUserId());
 }
 

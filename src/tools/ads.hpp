@@ -11,9 +11,9 @@ class Menu;
 
 class Ads : public AdsCommon {
   public:
-    Ref<GameObject> boostbuttton;  // the booster advert button (hidden for good once granted)
-    Ref<GameObject> boostexpicon;  // shows that the booster is owned
-    Ref<Menu> menu;                // the profile panel (saves the bolts)
+    Ref<GameObject> boostbuttton;          // the booster advert button (hidden for good once granted)
+    Ref<GameObject> boostexpicon;          // shows that the booster is owned
+    Ref<Menu> menu;                        // the profile panel (saves the bolts)
     bool boltad = false, boostad = false;  // the reward the running advert was asked for
     Ref<Account> _account;
 
@@ -21,8 +21,15 @@ class Ads : public AdsCommon {
     void RewardedShow();
     void RewardedShowBoost();
 
+    // Each frame until it has happened: a booster already owned (the profile had it) hides the
+    // booster advert and shows the owned icon.
+    void update(float dt) override;
+
   protected:
     void grant() override;
+
+  private:
+    bool ownedShown_ = false;
 };
 
 }  // namespace pustosh

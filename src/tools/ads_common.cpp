@@ -4,6 +4,7 @@
 #include "platform/scene/game_object.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/settings_store.hpp"
+#include "progression/quest_marks.hpp"
 
 namespace pustosh {
 
@@ -38,7 +39,7 @@ void AdsCommon::showAdvert() {
 }
 
 void AdsCommon::AdButtonEnableOn() {
-    if (GameObject* b = adbutton.get()) b->setActive(true);
+    setShown(adbutton, true);
 }
 
 void AdsCommon::onInitComplete() {

@@ -6,6 +6,7 @@
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
 #include "player/player.hpp"
+#include "progression/quest_marks.hpp"
 #include "weapons/ammo_count.hpp"
 #include "weapons/gun_table.hpp"
 #include "weapons/weapon_change.hpp"
@@ -25,14 +26,14 @@ void AdsInGame::RewardedArmorShow() {
 }
 
 void AdsInGame::AdArmorButtonEnableOn() {
-    if (GameObject* b = adarmorbutton.get()) b->setActive(true);
+    setShown(adarmorbutton, true);
 }
 
 void AdsInGame::grant() {
     if (invmoney) {
         if (Player* p = scenePlayer(scene())) addCash(p->money, kCash);
         loadAdvert();
-        if (GameObject* b = adbutton.get()) b->setActive(false);
+        setShown(adbutton, false);
         invoke("AdButtonEnableOn", kButtonDelay);
         return;
     }
@@ -43,7 +44,7 @@ void AdsInGame::grant() {
         if (auto* ammo = p->getComponent<AmmoCount>()) addCash(ammo->mkaammo, kRounds);
     }
     loadAdvert();
-    if (GameObject* b = adarmorbutton.get()) b->setActive(false);
+    setShown(adarmorbutton, false);
     invoke("AdArmorButtonEnableOn", kArmorButtonDelay);
 }
 

@@ -31,8 +31,10 @@ class AdListener {
     virtual void onInitComplete() = 0;
     virtual void onInitFailed(AdInitError error, const std::string& message) = 0;
     virtual void onAdLoaded(const std::string& placement) = 0;
-    virtual void onAdLoadFailed(const std::string& placement, AdLoadError error, const std::string& message) = 0;
-    virtual void onShowFailed(const std::string& placement, AdShowError error, const std::string& message) = 0;
+    virtual void onAdLoadFailed(const std::string& placement, AdLoadError error,
+                                const std::string& message) = 0;
+    virtual void onShowFailed(const std::string& placement, AdShowError error,
+                              const std::string& message) = 0;
     virtual void onShowStart(const std::string& placement) = 0;
     virtual void onShowClick(const std::string& placement) = 0;
     virtual void onShowComplete(const std::string& placement, AdCompletion completion) = 0;

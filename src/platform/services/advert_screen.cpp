@@ -15,8 +15,8 @@ void shown(const Ref<GameObject>& o, bool on) {
 }
 }  // namespace
 
-void AdvertScreen::begin(std::weak_ptr<LocalAdService::State> state, std::string placementName, AdCaller caller,
-                         bool testMode) {
+void AdvertScreen::begin(std::weak_ptr<LocalAdService::State> state, std::string placementName,
+                         AdCaller caller, bool testMode) {
     state_ = std::move(state);
     placement = std::move(placementName);
     caller_ = std::move(caller);
@@ -79,7 +79,9 @@ void AdvertScreen::Click() {
 
 void AdvertScreen::onDestroy() {
     const std::string p = placement;
-    report([p](AdListener& l) { l.onShowFailed(p, AdShowError::Interrupted, "the advert screen was closed early"); });
+    report([p](AdListener& l) {
+        l.onShowFailed(p, AdShowError::Interrupted, "the advert screen was closed early");
+    });
 }
 
 PUSTOSH_REGISTER {

@@ -21,12 +21,12 @@ class AdvertScreen : public Component {
     float duration = 5.0f;  // seconds the advert runs (scene value)
     float remaining = 0.0f;
     std::string placement;
-    bool finished = false;          // the count has run out
-    Ref<Text> countdown;            // "Награда через N с" / "Награда получена"
-    Ref<GameObject> skip;           // shown while the advert runs
-    Ref<GameObject> close;          // shown once it has run out
-    Ref<GameObject> endCard;        // shown once it has run out
-    Ref<GameObject> testBadge;      // shown in test mode
+    bool finished = false;      // the count has run out
+    Ref<Text> countdown;        // "Награда через N с" / "Награда получена"
+    Ref<GameObject> skip;       // shown while the advert runs
+    Ref<GameObject> close;      // shown once it has run out
+    Ref<GameObject> endCard;    // shown once it has run out
+    Ref<GameObject> testBadge;  // shown in test mode
 
     // Called by the service right after placing the screen.
     void begin(std::weak_ptr<LocalAdService::State> state, std::string placementName, AdCaller caller,

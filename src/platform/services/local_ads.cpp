@@ -64,7 +64,9 @@ void LocalAdService::load(const std::string& placement, const AdCaller& caller) 
         return;
     }
     if (placement.empty()) {
-        s_->tell(caller, [](AdListener& l) { l.onAdLoadFailed("", AdLoadError::InvalidArgument, "no placement named"); });
+        s_->tell(caller, [](AdListener& l) {
+            l.onAdLoadFailed("", AdLoadError::InvalidArgument, "no placement named");
+        });
         return;
     }
     if (SettingsStore::instance().getBool(kNoFillSetting, false)) {
@@ -84,7 +86,8 @@ void LocalAdService::show(const std::string& placement, const AdCaller& caller) 
         });
     };
     if (!s_->initialized) return fail(AdShowError::NotInitialized, "the advert service is not initialised");
-    if (!s_->loaded.count(placement)) return fail(AdShowError::NotReady, "placement '" + placement + "' is not loaded");
+    if (!s_->loaded.count(placement))
+        return fail(AdShowError::NotReady, "placement '" + placement + "' is not loaded");
     if (s_->showing) return fail(AdShowError::AlreadyShowing, "an advert is already showing");
     Scene* scene = caller.liveScene();
     if (!scene) return;
@@ -97,7 +100,8 @@ void LocalAdService::show(const std::string& placement, const AdCaller& caller) 
     AdvertScreen* screen = root ? root->getComponent<AdvertScreen>() : nullptr;
     if (!screen) {
         if (root) scene->destroy(root);
-        return fail(AdShowError::InternalError, std::string("template ") + kScreenTemplate + " has no AdvertScreen");
+        return fail(AdShowError::InternalError,
+                    std::string("template ") + kScreenTemplate + " has no AdvertScreen");
     }
     s_->showing = true;
     screen->begin(s_, placement, caller, s_->testMode);

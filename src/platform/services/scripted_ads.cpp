@@ -22,7 +22,8 @@ void ScriptedAdService::initialize(const std::string& gameId, bool testMode, con
 void ScriptedAdService::load(const std::string& placement, const AdCaller& caller) {
     loads.push_back(placement);
     if (failLoad)
-        tell(caller, [placement](AdListener& l) { l.onAdLoadFailed(placement, AdLoadError::NoFill, "no fill"); });
+        tell(caller,
+             [placement](AdListener& l) { l.onAdLoadFailed(placement, AdLoadError::NoFill, "no fill"); });
     else
         tell(caller, [placement](AdListener& l) { l.onAdLoaded(placement); });
 }
