@@ -19,12 +19,21 @@ std::function<bool()>& browserStep() {
 }
 
 void browserFrame() {
-    if (!browserStep()()) emscripten_cancel_main_loop();
+    const bool more = browserStep()();
+    // The page's figures (its shell reads them; so does the browser test).
+    EM_ASM({
+        var p = Module.pustosh;
+        if (!p) return;
+        if (p.frames++ == 0) p.firstFrameMs = performance.now();
+    });
+    if (!more) emscripten_cancel_main_loop();
 }
 
 }  // namespace
 
-bool hostDrivesFrames() { return true; }
+bool hostDrivesFrames() {
+    return true;
+}
 
 void runFrameLoop(std::function<bool()> step) {
     browserStep() = std::move(step);
@@ -35,7 +44,9 @@ void runFrameLoop(std::function<bool()> step) {
 
 #else
 
-bool hostDrivesFrames() { return false; }
+bool hostDrivesFrames() {
+    return false;
+}
 
 void runFrameLoop(std::function<bool()> step) {
     while (step()) {
