@@ -52,8 +52,7 @@ const Flag kFlags[] = {
     {"--height", "PIXELS", kWindow, "window height (default 720)"},
     {"--profile", "N", kWindow | kHeadless, "log every N frames what a frame cost, by phase (stderr)"},
     {"--cloud", "URL", kWindow | kHeadless,
-     "keep the profile on the pustosh-cloud service at URL (default: the setting cloud_url, else this "
-     "machine)"},
+     "keep the profile on the pustosh-cloud service at URL (default: the setting cloud_url, else this machine)"},
     {"--data", "DIR", kAll, "data directory (default $PUSTOSH_DATA, else the built-in one)"},
     {"--help", "", kAll, "print this help"},
 };
