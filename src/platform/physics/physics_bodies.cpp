@@ -2,6 +2,7 @@
 // rigidbody (or a static body of its own), building its shape in the body's frame, and keeping
 // bodies and transforms in step with each other around the Box2D step.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
@@ -17,20 +18,35 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
+namespace {
+// The angle of the object's up axis.
+float upAngle(const glm::vec4& c1) {
+    return saneFloat((c1.x == 0.0f && c1.y == 0.0f) ? 0.0f : std::atan2(-c1.x, c1.y), 4.0f);
+}
+}  // namespace
+
 Frame frameOf(const glm::mat4& w) {
     Frame f;
-    f.origin = {w[3].x, w[3].y};
     const glm::vec3 c0(w[0]), c1(w[1]);
     f.sx = glm::length(c0);
     f.sy = glm::length(c1);
     // The angle is that of the object's up axis; mirroring shows as a flipped x axis.
-    f.angle = (c1.x == 0.0f && c1.y == 0.0f) ? 0.0f : std::atan2(-c1.x, c1.y);
+    f.angle = upAngle(w[1]);
     f.mirror = (c0.x * c1.y - c0.y * c1.x) < 0.0f ? -1.0f : 1.0f;
-    f.origin = saneVec(f.origin, kMaxCoordinate);
-    f.angle = saneFloat(f.angle, 4.0f);
+    f.origin = saneVec({w[3].x, w[3].y}, kMaxCoordinate);
     f.sx = saneFloat(f.sx, kMaxExtent, 1.0f);
     f.sy = saneFloat(f.sy, kMaxExtent, 1.0f);
     return f;
+}
+
+Pose poseOf(const glm::mat4& w, TurnCache& cache) {
+    const std::uint32_t x = std::bit_cast<std::uint32_t>(w[1].x), y = std::bit_cast<std::uint32_t>(w[1].y);
+    if (x != cache.x || y != cache.y) {
+        cache.x = x;
+        cache.y = y;
+        cache.angle = upAngle(w[1]);
+    }
+    return {saneVec({w[3].x, w[3].y}, kMaxCoordinate), cache.angle};
 }
 
 Frame relativeTo(const Frame& f, const Pose& body) {
@@ -166,14 +182,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     if (world.IsLocked())
         spdlog::error("physics: collider of '{}' removed during the step", c.gameObject().path());
     // Pairs of this collider end now; exits go out after it has left the world.
-    std::vector<Ref<Collider>> partners;
-    for (std::uint32_t k : x->pairIdx) {
-        Pair& p = pairs[k];
-        if (p.dead) continue;
-        p.dead = true;  // left in place so the other colliders' pair indices stay valid
-        partners.emplace_back((p.a == x ? p.b : p.a)->collider);
-    }
-    x->pairIdx.clear();
+    const std::vector<Ref<Collider>> partners = endPairs(*x);
 
     dropLeaf(*x);
     destroyFixtures(*x);
@@ -478,7 +487,7 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
 }
 
 void PhysicsWorld::Impl::pushPose(Body& b) {
-    const Pose pose = poseOf(b.object->transform());
+    const Pose pose = poseOf(b.object->transform().localToWorld(), b.turn);
     if (!(pose == b.synced)) {
         b.body->SetTransform(pose.p, pose.angle);
         // A body without solid shapes has no contacts to find: it need not wake for a move.
@@ -508,7 +517,7 @@ void PhysicsWorld::Impl::readBack(Body& b) {
     t.setPosition({p.x, p.y, wp.z});
     if (a != b.before.angle)
         t.setRotation(glm::angleAxis(a - b.before.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * t.rotation());
-    b.synced = poseOf(t);
+    b.synced = poseOf(t.localToWorld(), b.turn);
 }
 
 }  // namespace pustosh

@@ -187,6 +187,20 @@ void PhysicsWorld::Impl::dropCandidate(std::uint32_t k) {
     freeCandidates.push_back(k);
 }
 
+std::vector<Ref<Collider>> PhysicsWorld::Impl::endPairs(Proxy& x) {
+    std::vector<Ref<Collider>> partners;
+    for (std::uint32_t k : x.pairIdx) {
+        Pair& p = pairs[k];
+        if (p.dead) continue;
+        p.dead = true;  // left in place so the other colliders' pair indices stay valid
+        Proxy* partner = p.a == &x ? p.b : p.a;
+        eraseIndex(partner->pairIdx, k);  // a proxy lists only its live pairs
+        partners.emplace_back(partner->collider);
+    }
+    x.pairIdx.clear();
+    return partners;
+}
+
 void PhysicsWorld::Impl::findPairs() {
     ++pairStep;
     // Refit the leaves of colliders whose bodies moved in the step.
@@ -225,10 +239,15 @@ void PhysicsWorld::Impl::findPairs() {
         if (x) x->leafMoved = false;
     movedLeaves.clear();
 
-    found.clear();
+    // The new pair set, in key order without sorting all of it: the pairs that go on touching
+    // keep their order from the last step; only the pairs entering are sorted, then the two
+    // lists are merged.
+    entering.clear();
     for (std::uint32_t k = 0; k < candidates.size(); ++k) {
         Candidate& c = candidates[k];
         if (!c.live) continue;
+        const std::int32_t linked = c.pair;
+        c.pair = -1;
         if (!fatOverlap(*c.a, *c.b)) {
             dropCandidate(k);
             continue;
@@ -237,9 +256,25 @@ void PhysicsWorld::Impl::findPairs() {
             c.fresh = false;
             c.touching = overlaps(*c.a, *c.b);
         }
-        if (c.touching) found.push_back(makePair(*c.a, *c.b));
+        if (!c.touching) continue;
+        if (linked >= 0 && !pairs[static_cast<size_t>(linked)].dead) {
+            pairs[static_cast<size_t>(linked)].still = true;
+            continue;
+        }
+        Pair p = makePair(*c.a, *c.b);
+        p.cand = k;
+        entering.push_back(p);
     }
-    std::sort(found.begin(), found.end());
+    std::sort(entering.begin(), entering.end());
+    found.clear();
+    size_t j = 0;
+    for (Pair& p : pairs) {
+        if (!p.still) continue;
+        p.still = false;
+        while (j < entering.size() && entering[j] < p) found.push_back(entering[j++]);
+        found.push_back(p);
+    }
+    found.insert(found.end(), entering.begin() + static_cast<std::ptrdiff_t>(j), entering.end());
 }
 
 void PhysicsWorld::Impl::dispatchEvents() {
@@ -267,11 +302,17 @@ void PhysicsWorld::Impl::dispatchEvents() {
         }
         skipDead();
     }
+    // Only the colliders of live pairs list any (endPairs keeps the lists to live pairs).
+    for (const Pair& p : pairs)
+        if (!p.dead) {
+            p.a->pairIdx.clear();
+            p.b->pairIdx.clear();
+        }
     pairs.swap(found);
-    for (auto& x : proxies) x->pairIdx.clear();
     for (std::uint32_t k = 0; k < pairs.size(); ++k) {
         pairs[k].a->pairIdx.push_back(k);
         pairs[k].b->pairIdx.push_back(k);
+        candidates[pairs[k].cand].pair = static_cast<std::int32_t>(k);
     }
     // The event lists are member scratch: handlers cannot start another step.
     for (const auto& list : events)
