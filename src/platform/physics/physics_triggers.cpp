@@ -101,6 +101,10 @@ void eraseIndex(std::vector<std::uint32_t>& list, std::uint32_t k) {
 
 }  // namespace
 
+// How many steps' travel a moving leaf's fat bounds reach ahead of it (Box2D's tree adds four
+// times the displacement it is given): a projectile is refiled every dozen steps, not every three.
+constexpr float kLead = 3.0f;
+
 void PhysicsWorld::Impl::markMoved(Proxy& x) {
     if (x.leafMoved) return;
     x.leafMoved = true;
@@ -128,7 +132,7 @@ void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
         auto& tree = *trees[static_cast<size_t>(home)];
         const b2Vec2 d = xf.p - x.leafXf.p;
         const bool moving = d.x != 0.0f || d.y != 0.0f;
-        if (!(moving && tree.GetFatAABB(x.leaf).Contains(box)) && tree.MoveProxy(x.leaf, box, d)) markMoved(x);
+        if (!(moving && tree.GetFatAABB(x.leaf).Contains(box)) && tree.MoveProxy(x.leaf, box, kLead * d)) markMoved(x);
     }
     x.leafXf = xf;
 }
