@@ -154,15 +154,19 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     x->layer = c.gameObject().layer();
     x->index = proxies.size();
     c.setProxy(x.get());
+    queue(*x);
     proxies.push_back(std::move(x));
-    anyDirty = true;
+}
+
+void PhysicsWorld::Impl::queue(Proxy& x) {
+    x.dirty = true;
+    if (x.queued) return;
+    x.queued = true;
+    dirtyProxies.push_back(&x);
 }
 
 void PhysicsWorld::Impl::markDirty(Collider& c) {
-    if (Proxy* x = c.proxy()) {
-        x->dirty = true;
-        anyDirty = true;
-    }
+    if (Proxy* x = c.proxy()) queue(*x);
 }
 
 void PhysicsWorld::Impl::destroyFixtures(Proxy& x) {
@@ -184,6 +188,9 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     // Pairs of this collider end now; exits go out after it has left the world.
     const std::vector<Ref<Collider>> partners = endPairs(*x);
 
+    if (x->queued)
+        if (auto it = std::find(dirtyProxies.begin(), dirtyProxies.end(), x); it != dirtyProxies.end())
+            dirtyProxies.erase(it);
     dropLeaf(*x);
     destroyFixtures(*x);
     if (x->body && x->body != x->own.get()) {
@@ -203,9 +210,9 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     for (const Ref<Collider>& partner : partners) {
         Collider* other = partner.get();
         if (!other) continue;
-        Event e{EventKind::Exit, Ref<Collider>(&c), partner, 0, 0};
+        Event e{EventKind::Exit, &c, other, 0, 0};
         deliver(EventKind::Exit, *other, c, e);
-        if (e.a && e.b) deliver(EventKind::Exit, c, *other, e);
+        deliver(EventKind::Exit, c, *other, e);
     }
 }
 
@@ -260,8 +267,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
         x->built = false;
         x->body = nullptr;
         x->collider->setFixture(nullptr);
-        x->dirty = true;
-        anyDirty = true;
+        queue(*x);
     }
     world.DestroyBody(b2);
     rb.setBody(nullptr);
@@ -283,10 +289,15 @@ PhysicsWorld::Impl::Body* PhysicsWorld::Impl::nearestBody(const Collider& c) con
 // --- shapes ------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::flush() {
-    if (!anyDirty) return;
-    anyDirty = false;
-    for (size_t i = 0; i < proxies.size(); ++i)
-        if (proxies[i]->dirty) attach(*proxies[i]);
+    if (dirtyProxies.empty()) return;
+    // In the order of the collider list, as a pass over all of them would take them.
+    flushing.swap(dirtyProxies);
+    std::sort(flushing.begin(), flushing.end(), [](const Proxy* a, const Proxy* b) { return a->index < b->index; });
+    for (Proxy* x : flushing) {
+        x->queued = false;
+        if (x->dirty) attach(*x);
+    }
+    flushing.clear();
 }
 
 void PhysicsWorld::Impl::attach(Proxy& x) {

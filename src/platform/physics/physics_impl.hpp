@@ -134,6 +134,7 @@ struct Proxy {
     int layer = 0;
     bool built = false;
     bool dirty = true;  // attachment to re-evaluate and shape to rebuild
+    bool queued = false;  // in Impl::dirtyProxies
     glm::mat4 lastWorld{0.0f};
     Pose lastBodyPose;
     size_t index = 0;                    // slot in Impl::proxies
@@ -173,9 +174,13 @@ struct Pair {
 
 enum class EventKind { Enter, Stay, Exit };
 
+// Colliders are deleted only at the end of a frame (or with the whole scene, when nothing is
+// delivered), so the two stay valid while a step's events go out; handlers may only take them
+// out of the world, which the registration numbers show.
 struct Event {
     EventKind kind;
-    Ref<Collider> a, b;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     std::uint64_t regA = 0, regB = 0;
 };
 
@@ -226,13 +231,15 @@ struct PhysicsWorld::Impl {
     std::array<std::vector<physics_detail::Event>, 3> events;  // by EventKind
     std::uint64_t nextReg = 1;
     std::uint64_t nextBodyId = 1;
-    bool anyDirty = false;
+    std::vector<Proxy*> dirtyProxies;  // colliders to attach at the next flush
+    std::vector<Proxy*> flushing;
     float stepLength = 0.02f;
 
     // --- colliders and bodies (physics_bodies.cpp) ---
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void markDirty(Collider& c);
+    void queue(Proxy& x);  // attach it afresh at the next flush
     void addBody(Rigidbody2D& rb);
     void removeBody(Rigidbody2D& rb);
     // Attaches new and changed colliders (before steps and queries).

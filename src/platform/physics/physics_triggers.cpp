@@ -287,7 +287,7 @@ void PhysicsWorld::Impl::dispatchEvents() {
     for (auto& list : events) list.clear();
     auto add = [&](EventKind k, const Pair& p) {
         events[static_cast<size_t>(k)].push_back(
-            Event{k, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.a->reg, p.b->reg});
+            Event{k, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
     };
     size_t i = 0, j = 0;
     // Pairs already ended by a collider leaving the world were told their exit then.
@@ -322,23 +322,20 @@ void PhysicsWorld::Impl::dispatchEvents() {
     for (const auto& list : events)
         for (const Event& e : list) {
             if (owner.shuttingDown()) return;
-            Collider* a = e.a.get();
-            Collider* b = e.b.get();
-            if (!a || !b) continue;
-            deliver(e.kind, *a, *b, e);
-            if ((a = e.a.get()) && (b = e.b.get())) deliver(e.kind, *b, *a, e);
+            deliver(e.kind, *e.a, *e.b, e);
+            deliver(e.kind, *e.b, *e.a, e);
         }
 }
 
 void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other, const Event& e) {
     GameObject& o = self.gameObject();
     auto valid = [&] {
-        if (owner.shuttingDown() || !e.a || !e.b) return false;
+        if (owner.shuttingDown()) return false;
         if (kind == EventKind::Exit) return true;
         // Enter and stay only while the pair is still in the world: a handler may have switched
         // one side off (its exit has then been delivered already).
-        const Collider* a = e.a.get();
-        const Collider* b = e.b.get();
+        const Collider* a = e.a;
+        const Collider* b = e.b;
         return a->proxy() && b->proxy() && a->proxy()->reg == e.regA && b->proxy()->reg == e.regB;
     };
     const unsigned char missing = kind == EventKind::Enter  ? Component::kNoEnter
