@@ -1,7 +1,6 @@
 #include "platform/services/cloud_client.hpp"
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <chrono>
 
 namespace pustosh {
@@ -12,8 +11,8 @@ std::string urlKey(const std::string& key) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : key) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -28,7 +27,8 @@ ServiceError cloudError(const CloudClient::Reply& r) {
     if (!r.reached) return {AuthError::NetworkRequestFailed, "the profile service cannot be reached"};
     ServiceError e;
     const json* err = r.body.is_object() && r.body.contains("error") ? &r.body["error"] : nullptr;
-    if (err && err->contains("code") && (*err)["code"].is_number_integer()) e.code = (*err)["code"].get<int>();
+    if (err && err->contains("code") && (*err)["code"].is_number_integer())
+        e.code = (*err)["code"].get<int>();
     if (err && err->contains("message") && (*err)["message"].is_string())
         e.message = (*err)["message"].get<std::string>();
     else
@@ -58,13 +58,8 @@ std::string treePath(const std::vector<std::string>& path) {
 CloudClient::CloudClient(std::string url, CompletionQueue& completions)
     : url_(std::move(url)), completions_(completions) {
     while (!url_.empty() && url_.back() == '/') url_.pop_back();
-    http_ = std::make_unique<httplib::Client>(url_);
-    http_->set_connection_timeout(2, 0);
-    http_->set_read_timeout(10, 0);
-    http_->set_write_timeout(10, 0);
-    http_->set_keep_alive(true);
-    http_->set_tcp_nodelay(true);
-    worker_ = std::thread([this] { run(); });
+    http_ = std::make_unique<CloudTransport>(url_);
+    if (CloudTransport::blocking()) worker_ = std::thread([this] { run(); });
 }
 
 CloudClient::~CloudClient() {
@@ -73,16 +68,20 @@ CloudClient::~CloudClient() {
         stop_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
+    http_.reset();  // answers still on their way are dropped
 }
 
-void CloudClient::post(Send send, std::function<void(const Reply&)> finish, bool retry) {
+void CloudClient::post(Call call, After after, std::function<void(const Reply&)> finish, bool retry) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(send), std::move(finish), retry});
+        jobs_.push_back({std::move(call), std::move(after), std::move(finish), retry});
         if (retry) ++unsaved_;
     }
-    wake_.notify_one();
+    if (CloudTransport::blocking())
+        wake_.notify_one();
+    else
+        pump();
 }
 
 size_t CloudClient::unsavedWrites() const {
@@ -96,6 +95,7 @@ bool CloudClient::reachable() const {
 }
 
 void CloudClient::flush() {
+    if (!CloudTransport::blocking()) return;
     std::unique_lock lock(mutex_);
     // Not forever: a write waiting for an unreachable service ends the wait too.
     idle_.wait(lock, [this] { return (jobs_.empty() && !busy_) || stop_ || !reachable_; });
@@ -111,37 +111,63 @@ void CloudClient::clearTokens() {
     refresh_.clear();
 }
 
-CloudClient::Reply CloudClient::raw(const std::string& method, const std::string& path, const json* body,
-                                    const std::string& token) {
-    httplib::Headers headers;
-    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    const std::string text = body ? body->dump() : std::string();
-    httplib::Result res = method == "GET"   ? http_->Get(path.c_str(), headers)
-                          : method == "PUT" ? http_->Put(path.c_str(), headers, text, "application/json")
-                                            : http_->Post(path.c_str(), headers, text, "application/json");
-    Reply r;
-    if (!res) return r;
-    r.reached = true;
-    r.status = res->status;
-    r.body = json::parse(res->body, nullptr, false);
-    if (r.body.is_discarded()) r.body = json();
-    return r;
+void CloudClient::send(const std::string& method, const std::string& path, const json* body,
+                       const std::string& token, std::function<void(Reply)> done) {
+    http_->send(method, path, body ? body->dump() : std::string(), token,
+                [done = std::move(done)](HttpAnswer a) {
+                    Reply r;
+                    if (a.reached) {
+                        r.reached = true;
+                        r.status = a.status;
+                        r.body = json::parse(a.body, nullptr, false);
+                        if (r.body.is_discarded()) r.body = json();
+                    }
+                    done(std::move(r));
+                });
 }
 
-CloudClient::Reply CloudClient::call(const std::string& method, const std::string& path, const json* body,
-                                     bool withToken) {
-    Reply r = raw(method, path, body, withToken ? access_ : std::string());
-    const bool expired = r.reached && r.status == 401 && cloudError(r).code == AuthError::UserTokenExpired;
-    if (!withToken || !expired || refresh_.empty()) return r;
-    const json rb = {{"refresh", refresh_}};
-    Reply g = raw("POST", "/auth/refresh", &rb, {});
-    if (!ok(g)) return g.reached ? r : g;
-    const std::string old = refresh_;
-    setTokens(g.body.value("access", ""), g.body.value("refresh", ""));
-    completions_.push([this, old, fresh = refresh_] {
-        if (tokenRotated) tokenRotated(old, fresh);
-    });
-    return raw(method, path, body, access_);
+void CloudClient::attempt(Job& job, std::function<void(Reply)> done) {
+    // The job stays at the front of the queue (and in place) until settle() takes it.
+    auto end = [this, &job, done](Reply r) {
+        if (job.after) job.after(*this, r);
+        done(std::move(r));
+    };
+    const json* body = job.call.body ? &*job.call.body : nullptr;
+    send(job.call.method, job.call.path, body, job.call.withToken ? access_ : std::string(),
+         [this, &job, body, end](Reply r) {
+             const bool expired =
+                 r.reached && r.status == 401 && cloudError(r).code == AuthError::UserTokenExpired;
+             if (!job.call.withToken || !expired || refresh_.empty()) return end(std::move(r));
+             const json rb = {{"refresh", refresh_}};
+             send("POST", "/auth/refresh", &rb, {}, [this, &job, body, end, first = std::move(r)](Reply g) {
+                 if (!ok(g)) return end(g.reached ? first : g);
+                 const std::string old = refresh_;
+                 setTokens(g.body.value("access", ""), g.body.value("refresh", ""));
+                 completions_.push([this, old, fresh = refresh_] {
+                     if (tokenRotated) tokenRotated(old, fresh);
+                 });
+                 send(job.call.method, job.call.path, body, access_, end);
+             });
+         });
+}
+
+bool CloudClient::settle(Reply r) {
+    std::function<void(const Reply&)> finish;
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.front().retry && transient(r)) {
+            // Keep the write (and everything after it) until the service answers.
+            reachable_ = false;
+            idle_.notify_all();
+            return false;
+        }
+        reachable_ = r.reached;
+        finish = std::move(jobs_.front().finish);
+        if (jobs_.front().retry) --unsaved_;
+        jobs_.pop_front();
+    }
+    completions_.push([finish = std::move(finish), r = std::move(r)] { finish(r); });
+    return true;
 }
 
 void CloudClient::run() {
@@ -159,27 +185,45 @@ void CloudClient::run() {
             busy_ = true;
             job = &jobs_.front();  // only this thread pops
         }
-        Reply r = job->send(*this);
-        if (job->retry && transient(r)) {
-            // Keep the write (and everything after it) until the service answers.
+        Reply r;
+        attempt(*job, [&r](Reply got) { r = std::move(got); });  // a blocking transport answers at once
+        if (!settle(std::move(r))) {
             std::unique_lock lock(mutex_);
-            reachable_ = false;
-            idle_.notify_all();
             wake_.wait_for(lock, pause, [this] { return stop_; });
             pause = std::min(pause * 2, std::chrono::milliseconds(2000));
             continue;
         }
         pause = std::chrono::milliseconds(100);
-        std::function<void(const Reply&)> finish;
-        {
-            std::lock_guard lock(mutex_);
-            reachable_ = r.reached;
-            finish = std::move(jobs_.front().finish);
-            if (jobs_.front().retry) --unsaved_;
-            jobs_.pop_front();
-        }
-        completions_.push([finish = std::move(finish), r = std::move(r)] { finish(r); });
     }
+}
+
+void CloudClient::busy(bool on) {
+    std::lock_guard lock(mutex_);
+    busy_ = on;
+}
+
+void CloudClient::pump() {
+    Job* job = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (busy_ || stop_ || jobs_.empty()) return;
+        busy_ = true;
+        job = &jobs_.front();
+    }
+    attempt(*job, [this](Reply r) {
+        if (!settle(std::move(r))) {
+            // Still busy while it waits: nothing overtakes the write.
+            http_->later(pauseMs_, [this] {
+                busy(false);
+                pump();
+            });
+            pauseMs_ = std::min(pauseMs_ * 2, 2000);
+            return;
+        }
+        pauseMs_ = 100;
+        busy(false);
+        pump();
+    });
 }
 
 // --- the tree ---------------------------------------------------------------------
@@ -189,27 +233,29 @@ CloudDatabase::CloudDatabase(std::shared_ptr<CloudClient> client)
 
 WriteRequest CloudDatabase::write(const std::vector<std::string>& path, json value) {
     WriteRequest r;
-    client_->post([p = treePath(path), v = std::move(value)](CloudClient& c) { return c.call("PUT", p, &v, true); },
-                  [r](const CloudClient::Reply& reply) mutable {
-                      if (ok(reply))
-                          r.complete({});
-                      else
-                          r.fail(cloudError(reply));
-                  },
-                  true);
+    client_->post(
+        {"PUT", treePath(path), std::move(value), true}, {},
+        [r](const CloudClient::Reply& reply) mutable {
+            if (ok(reply))
+                r.complete({});
+            else
+                r.fail(cloudError(reply));
+        },
+        true);
     return r;
 }
 
 Request<Snapshot> CloudDatabase::read(const std::vector<std::string>& path) {
     Request<Snapshot> r;
-    client_->post([p = treePath(path)](CloudClient& c) { return c.call("GET", p, nullptr, true); },
-                  [r](const CloudClient::Reply& reply) mutable {
-                      if (ok(reply))
-                          r.complete(Snapshot(reply.body));
-                      else
-                          r.fail(cloudError(reply));
-                  },
-                  false);
+    client_->post(
+        {"GET", treePath(path), std::nullopt, true}, {},
+        [r](const CloudClient::Reply& reply) mutable {
+            if (ok(reply))
+                r.complete(Snapshot(reply.body));
+            else
+                r.fail(cloudError(reply));
+        },
+        false);
     return r;
 }
 
@@ -221,9 +267,9 @@ Request<AuthSession> CloudAuth::grant(const std::string& path, json body, const 
     Request<AuthSession> r;
     auto session = std::make_shared<AuthSession>();
     client_->post(
-        [path, body = std::move(body), email, session](CloudClient& c) {
-            CloudClient::Reply reply = c.call("POST", path, &body, false);
-            if (!ok(reply)) return reply;
+        {"POST", path, std::move(body), false},
+        [email, session](CloudClient& c, CloudClient::Reply& reply) {
+            if (!ok(reply)) return;
             const json& g = reply.body;
             session->user = {g.value("uid", ""), g.value("email", ""), g.value("name", "")};
             session->token = g.value("refresh", "");
@@ -235,11 +281,12 @@ Request<AuthSession> CloudAuth::grant(const std::string& path, json body, const 
             if (!email.empty() && lower(email) != lower(session->user.email)) {
                 // A token of another account: refuse it as the embedded store does.
                 reply.status = 401;
-                reply.body = {{"error", {{"code", AuthError::InvalidUserToken}, {"message", "the token is not valid"}}}};
-                return reply;
+                reply.body = {
+                    {"error",
+                     {{"code", AuthError::InvalidUserToken}, {"message", "the token is not valid"}}}};
+                return;
             }
             c.setTokens(g.value("access", ""), session->token);
-            return reply;
         },
         [this, r, session](const CloudClient::Reply& reply) mutable {
             if (!ok(reply)) {
@@ -291,28 +338,26 @@ WriteRequest CloudAuth::setDisplayName(const std::string& name) {
         });
         return r;
     }
-    client_->post([body = json{{"name", name}}](CloudClient& c) { return c.call("POST", "/auth/name", &body, true); },
-                  [this, r, name, uid = user->userId](const CloudClient::Reply& reply) mutable {
-                      if (!ok(reply)) {
-                          r.fail(cloudError(reply));
-                          return;
-                      }
-                      if (auto u = currentUser(); u && u->userId == uid) setDisplayNameLocally(name);
-                      r.complete({});
-                  },
-                  false);
+    client_->post(
+        {"POST", "/auth/name", json{{"name", name}}, true}, {},
+        [this, r, name, uid = user->userId](const CloudClient::Reply& reply) mutable {
+            if (!ok(reply)) {
+                r.fail(cloudError(reply));
+                return;
+            }
+            if (auto u = currentUser(); u && u->userId == uid) setDisplayNameLocally(name);
+            r.complete({});
+        },
+        false);
     return r;
 }
 
 void CloudAuth::signOut() {
     if (currentUser()) {
         client_->post(
-            [](CloudClient& c) {
-                CloudClient::Reply reply = c.call("POST", "/auth/signout", nullptr, true);
-                c.clearTokens();
-                return reply;
-            },
-            [](const CloudClient::Reply&) {}, false);
+            {"POST", "/auth/signout", std::nullopt, true},
+            [](CloudClient& c, CloudClient::Reply&) { c.clearTokens(); }, [](const CloudClient::Reply&) {},
+            false);
         setUser(std::nullopt);
     }
 }

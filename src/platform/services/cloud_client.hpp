@@ -1,11 +1,11 @@
 #pragma once
 // The game's client of pustosh-cloud: AuthService and RealtimeDatabase over HTTP(S), with the
-// same behaviour as the embedded store. One worker thread sends the requests in the order they
-// were issued, so a fetch sees every write issued before it. While the service cannot be
-// reached, writes wait in order and are sent when it answers again (unsavedWrites() counts
-// them, so the game can tell the player the profile is not yet saved); other requests fail at
-// once with the network error code. An expired access token is refreshed and the request sent
-// again; the refresh token rotates and tokenRotated() reports the new one.
+// same behaviour as the embedded store. The requests go one at a time in the order they were
+// issued (on the desktop from one worker thread, in a browser from the page's fetch), so a fetch sees every
+// write issued before it. While the service cannot be reached, writes wait in order and are sent when it
+// answers again (unsavedWrites() counts them, so the game can tell the player the profile is not yet saved);
+// other requests fail at once with the network error code. An expired access token is refreshed and the
+// request sent again; the refresh token rotates and tokenRotated() reports the new one.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,11 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/auth_service.hpp"
+#include "platform/services/cloud_transport.hpp"
 #include "platform/services/realtime_database.hpp"
-
-namespace httplib {
-class Client;
-}
 
 namespace pustosh {
 
@@ -40,13 +37,20 @@ class CloudClient {
         int status = 0;
         nlohmann::json body;
     };
-    using Send = std::function<Reply(CloudClient&)>;
+    // One request: the method, the path, the JSON body (none for GET) and whether it carries
+    // the access token (refreshed once when it has expired).
+    struct Call {
+        std::string method, path;
+        std::optional<nlohmann::json> body;
+        bool withToken = true;
+    };
+    // Runs on the client's side with the reply before it is final (keeps tokens; may turn it
+    // into a refusal).
+    using After = std::function<void(CloudClient&, Reply&)>;
     // `finish` runs on the game loop with the final reply. Writes (`retry`) are tried until the
     // service answers; the others fail with an unreached reply when it does not.
-    void post(Send send, std::function<void(const Reply&)> finish, bool retry);
+    void post(Call call, After after, std::function<void(const Reply&)> finish, bool retry);
 
-    // Worker side: a request with the current access token (refreshing an expired one once).
-    Reply call(const std::string& method, const std::string& path, const nlohmann::json* body, bool withToken);
     void setTokens(std::string access, std::string refresh);
     void clearTokens();
 
@@ -55,27 +59,36 @@ class CloudClient {
     CompletionQueue& completions() { return completions_; }
     // Called on the game loop with (old, new) refresh token after a rotation.
     std::function<void(const std::string&, const std::string&)> tokenRotated;
-    // Blocks until every request posted so far is finished (tests).
+    // Blocks until every request posted so far is finished (tests). Where the page's event
+    // loop answers the requests (a browser) it cannot wait and returns at once.
     void flush();
 
   private:
-    Reply raw(const std::string& method, const std::string& path, const nlohmann::json* body,
-              const std::string& token);
-    void run();
-    std::string url_;
-    CompletionQueue& completions_;
-    std::unique_ptr<httplib::Client> http_;
-    std::string access_, refresh_;  // worker only
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, idle_;
     struct Job {
-        Send send;
+        Call call;
+        After after;
         std::function<void(const Reply&)> finish;
         bool retry;
     };
+    void send(const std::string& method, const std::string& path, const nlohmann::json* body,
+              const std::string& token, std::function<void(Reply)> done);
+    // One attempt of a job (with the token refresh); `done` gets the reply (after `after`).
+    void attempt(Job& job, std::function<void(Reply)> done);
+    // Ends the job in front with its reply; false when it is a write that must wait and retry.
+    bool settle(Reply r);
+    void run();   // the worker thread (a blocking transport)
+    void pump();  // the next job, from the page's event loop (a transport that does not block)
+    void busy(bool on);
+    std::string url_;
+    CompletionQueue& completions_;
+    std::unique_ptr<CloudTransport> http_;
+    std::string access_, refresh_;  // worker only
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
     size_t unsaved_ = 0;
     bool busy_ = false, stop_ = false, reachable_ = true;
+    int pauseMs_ = 100;
     std::thread worker_;
 };
 
