@@ -44,6 +44,7 @@ std::shared_ptr<const ParticleEffect> Fx::look(Scene& scene, std::string_view ef
     const std::string name = "fx/" + std::string(effect);
     try {
         auto t = scene.engine().data().templ(name);
+        if (!t) throw reflect::DataError("no template data/templates/" + name + ".json");
         for (const auto& c : t->root().value("components", nlohmann::json::array())) {
             if (c.value("type", "") != "ParticleEffect") continue;
             // Not on an object, so its fields are set through its type's table directly.
