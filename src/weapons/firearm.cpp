@@ -6,6 +6,7 @@
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/widgets.hpp"
+#include "player/screen_shake.hpp"
 #include "weapons/hit_feedback.hpp"
 #include "weapons/projectile.hpp"
 
@@ -120,6 +121,7 @@ void Firearm::Shot() {
     timeBtwShots = startTimeBtwShots;
     currentAmmo -= 1;
     if (AudioSource* a = shot.get()) a->play();
+    ScreenShake::request(scene(), ScreenShake::gunStrength(kind().className));
     if (shotPoint) {
         const glm::vec3 muzzle = shotPoint->transform().position(), barrel = transform().up();
         feedback::shellCase(gameObject(), {muzzle.x, muzzle.y}, {barrel.x, barrel.y});
