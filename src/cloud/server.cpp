@@ -151,6 +151,23 @@ void CloudServer::routes() {
         answer(res, 500, {{"error", {{"message", "the service failed; nothing was changed"}}}});
     });
 
+    // Pages of the browser build on another origin: tokens travel in the Authorization header,
+    // never in cookies, so the answers carry no credentials permission.
+    if (!settings_.corsOrigin.empty()) {
+        const std::string origin = settings_.corsOrigin;
+        h.set_post_routing_handler([origin](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Access-Control-Allow-Origin", origin);
+            res.set_header("Access-Control-Expose-Headers", "Retry-After");
+            if (origin != "*") res.set_header("Vary", "Origin");
+        });
+        h.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 204;
+            res.set_header("Access-Control-Allow-Methods", "GET, PUT, PATCH, POST, OPTIONS");
+            res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+            res.set_header("Access-Control-Max-Age", "86400");
+        });
+    }
+
     h.Get("/health", [](const httplib::Request&, httplib::Response& res) { answer(res, 200, {{"status", "ok"}}); });
 
     auto credentials = [this](bool creating) {

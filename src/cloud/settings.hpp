@@ -16,6 +16,8 @@ struct CloudSettings {
     std::string databaseUrl;
     int databaseConnections = 0;  // PostgreSQL connections per instance (0: one per request thread)
     long long purgeSeconds = 3600;  // how often expired tokens are dropped
+    // The web origin (or "*") whose pages may call the service from a browser; empty: none.
+    std::string corsOrigin;
     std::string tlsCert;  // both set: HTTPS
     std::string tlsKey;
     size_t bodyLimit = 64 * 1024;       // bytes of a request body

@@ -211,6 +211,22 @@ TEST_P(CloudServiceTest, PasswordsAreRehashedWhenTheCostRises) {
               200);
 }
 
+TEST_P(CloudServiceTest, BrowserPagesOfTheNamedOriginMayCallIt) {
+    httplib::Client c("127.0.0.1", port());
+    EXPECT_FALSE(c.Get("/health")->has_header("Access-Control-Allow-Origin"));  // none unless asked for
+    cloud->stop();
+    settings.corsOrigin = "https://play.example.org";
+    cloud->start(settings);
+    httplib::Client b("127.0.0.1", port());
+    auto pre = b.Options("/db/abc/exp", {{"Origin", "https://play.example.org"}, {"Access-Control-Request-Method", "PUT"}});
+    ASSERT_TRUE(pre);
+    EXPECT_EQ(pre->status, 204);
+    EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), "https://play.example.org");
+    EXPECT_NE(pre->get_header_value("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
+    auto get = b.Get("/health");
+    EXPECT_EQ(get->get_header_value("Access-Control-Allow-Origin"), "https://play.example.org");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CloudServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          backendName);
 
