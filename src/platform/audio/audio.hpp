@@ -31,6 +31,8 @@ public:
     Voice play(std::string_view clip, float volume = 1.0f, bool loop = false);
     void stop(const Voice& v);
     bool playing(const Voice& v) const;
+    // Changes the volume 0..1 of a playing sound (fades); nothing for an ended one.
+    void setVolume(const Voice& v, float volume);
     void stopAll();
 
     // Master volume 0..1 applied to every sound, playing ones included. It is the program-wide
