@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <ctime>
+#include <thread>
 
 #include "cloud/rules.hpp"
 
@@ -78,8 +80,35 @@ bool CloudServer::run() {
     log_.info("listening", {{"host", settings_.host},
                             {"port", port_},
                             {"tls", !settings_.tlsCert.empty()},
-                            {"database", settings_.database}});
-    return http_->listen_after_bind();
+                            {"database", settings_.databaseUrl.empty() ? settings_.database : "postgresql"}});
+    {
+        std::lock_guard lock(purgeMutex_);
+        stopping_ = false;
+    }
+    std::thread purger([this] { purgeLoop(); });
+    const bool served = http_->listen_after_bind();
+    {
+        std::lock_guard lock(purgeMutex_);
+        stopping_ = true;
+    }
+    purgeWake_.notify_all();
+    purger.join();
+    return served;
+}
+
+void CloudServer::purgeLoop() {
+    std::unique_lock lock(purgeMutex_);
+    while (!stopping_) {
+        lock.unlock();
+        try {
+            // Revocation marks outlive every token a racing refresh could have issued.
+            storage_->purgeExpired(static_cast<long long>(std::time(nullptr)), settings_.refreshTtl + 86400);
+        } catch (const std::exception& e) {
+            log_.warn("purge", {{"message", e.what()}});
+        }
+        lock.lock();
+        purgeWake_.wait_for(lock, std::chrono::seconds(settings_.purgeSeconds), [this] { return stopping_; });
+    }
 }
 
 void CloudServer::stop() {
@@ -121,6 +150,23 @@ void CloudServer::routes() {
         log_.warn("failure", {{"message", what}});
         answer(res, 500, {{"error", {{"message", "the service failed; nothing was changed"}}}});
     });
+
+    // Pages of the browser build on another origin: tokens travel in the Authorization header,
+    // never in cookies, so the answers carry no credentials permission.
+    if (!settings_.corsOrigin.empty()) {
+        const std::string origin = settings_.corsOrigin;
+        h.set_post_routing_handler([origin](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Access-Control-Allow-Origin", origin);
+            res.set_header("Access-Control-Expose-Headers", "Retry-After");
+            if (origin != "*") res.set_header("Vary", "Origin");
+        });
+        h.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 204;
+            res.set_header("Access-Control-Allow-Methods", "GET, PUT, PATCH, POST, OPTIONS");
+            res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+            res.set_header("Access-Control-Max-Age", "86400");
+        });
+    }
 
     h.Get("/health", [](const httplib::Request&, httplib::Response& res) { answer(res, 200, {{"status", "ok"}}); });
 

@@ -38,10 +38,14 @@ void markFields(reflect::TypeBuilder<T>& b, std::array<QuestMarks, N> T::*marks,
                                                    {"notcompleted", &QuestMarks::notcompleted},
                                                    {"claimed", &QuestMarks::claimed}};
     for (int i = 0; i < static_cast<int>(N); ++i)
-        for (const auto& [suffix, slot] : slots)
+        for (const auto& entry : slots) {
+            // Plain copies: lambdas cannot capture structured bindings on every compiler.
+            const auto suffix = entry.first;
+            const auto slot = entry.second;
             b.template property<Ref<GameObject>>(
                 name(i) + suffix, [=](const T& t) { return (t.*marks)[i].*slot; },
                 [=](T& t, const Ref<GameObject>& v) { (t.*marks)[i].*slot = v; });
+        }
 }
 
 // Shows or hides an object behind a reference; nothing when it is unset or gone.

@@ -101,11 +101,15 @@ PUSTOSH_REGISTER {
                                                    {"b", &ShopBuy::ItemObjects::saleb},
                                                    {"bn", &ShopBuy::ItemObjects::owned}};
     for (int i = 0; i < ShopBuy::kItems; ++i)
-        for (const auto& [suffix, slot] : slots)
+        for (const auto& entry : slots) {
+            // Plain copies: lambdas cannot capture structured bindings on every compiler.
+            const auto suffix = entry.first;
+            const auto slot = entry.second;
             b.property<Ref<GameObject>>(
                 std::string(kShopItems[i].object) + suffix,
                 [=](const ShopBuy& s) { return s.items[i].*slot; },
                 [=](ShopBuy& s, const Ref<GameObject>& v) { s.items[i].*slot = v; });
+        }
     b.field("money", &ShopBuy::money).op("LoadData", &ShopBuy::LoadData);
     for (int i = 0; i < ShopBuy::kItems; ++i) {
         b.op(kShopItems[i].buy, std::function<void(ShopBuy&)>([i](ShopBuy& s) { s.Buy(i); }));

@@ -12,11 +12,12 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/scene/engine.hpp"
 #include "platform/app/headless.hpp"
 #include "platform/app/scenario.hpp"
 #include "platform/app/window.hpp"
+#include "platform/reflect/number_text.hpp"
 #include "platform/reflect/registry.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/scene/frame_profile.hpp"
 #include "platform/scene/loader.hpp"
 
@@ -169,8 +170,7 @@ double seconds(const Args& a, std::string_view flag, double fallback) {
     if (!s) return fallback;
     // Plain decimal only: no sign, padding, hex or "inf".
     double v = 0.0;
-    auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), v, std::chars_format::general);
-    if (s->empty() || ec != std::errc() || end != s->data() + s->size() || !(v >= 1.0e-4) || v > 1.0)
+    if (!readNumber(*s, v) || !(v >= 1.0e-4) || v > 1.0)
         throw UsageError(std::string(flag) +
                          " expects seconds from 0.0001 to 1, written as a plain number, got '" + *s + "'");
     return v;

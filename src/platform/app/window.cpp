@@ -90,6 +90,7 @@ struct WindowRun {
     int exitCode = 0;
     Uint64 last = 0;
     double freq = 1.0;
+    ~WindowRun() { exposeToPage(nullptr); }
 
     // The window follows the engine's full-screen wish (options, F11, --fullscreen).
     void syncFullscreen() {
@@ -224,6 +225,7 @@ int runWindow(const WindowOptions& options) {
         return 1;
     }
     run->renderer = std::make_unique<Renderer>(sdl.renderer, engine.data().dir());
+    exposeToPage(&engine);
     run->last = SDL_GetPerformanceCounter();
     run->freq = static_cast<double>(SDL_GetPerformanceFrequency());
     runFrameLoop([run] { return run->step(); });

@@ -8,7 +8,17 @@
 //   startTask(*this, save(ref, 5));
 //
 // Anything with `bool done() const` can be awaited; so can nextFrame().
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// Older standard libraries (the browser build's) keep the coroutine types in std::experimental.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <functional>
 #include <memory>
 #include <utility>

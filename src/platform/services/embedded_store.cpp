@@ -2,6 +2,7 @@
 
 #include "platform/services/sqlite_statement.hpp"
 #include "platform/services/tree_rows.hpp"
+#include "platform/services/worker_threads.hpp"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -28,7 +29,12 @@ void exec(sqlite3* db, const char* sql) {
 }  // namespace
 
 EmbeddedStore::EmbeddedStore(EmbeddedStoreConfig config, CompletionQueue& completions)
-    : config_(std::move(config)), completions_(completions), worker_([this] { run(); }) {}
+    : config_(std::move(config)), completions_(completions) {
+    if (kWorkerThreads)
+        worker_ = std::thread([this] { run(); });
+    else
+        open();
+}
 
 EmbeddedStore::~EmbeddedStore() {
     {
@@ -36,11 +42,19 @@ EmbeddedStore::~EmbeddedStore() {
         stop_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     if (db_) sqlite3_close(db_);
 }
 
 void EmbeddedStore::post(Work work, Done done, bool batched) {
+    if (!kWorkerThreads) {
+        // No worker: the work is done (and committed) here; its completion still waits for
+        // the game loop like any other.
+        std::vector<Posted> one;
+        one.push_back({std::move(work), std::move(done), batched});
+        runBatch(one);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back({std::move(work), std::move(done), batched});
@@ -69,7 +83,8 @@ void EmbeddedStore::open() {
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        if (!memory) exec(db_, "PRAGMA journal_mode=WAL");
+        // Without worker threads (the browser) nothing reads while another writes: no WAL.
+        if (!memory) exec(db_, kWorkerThreads ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
         exec(db_, "PRAGMA synchronous=FULL");
         exec(db_,
              "CREATE TABLE IF NOT EXISTS tree(path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
@@ -104,54 +119,58 @@ void EmbeddedStore::run() {
                 jobs_.pop_front();
             }
         }
-        std::vector<std::pair<Done, std::string>> finished;
-        size_t i = 0;
-        while (i < batch.size()) {
-            const bool inTransaction = db_ && batch[i].batched;
-            size_t first = finished.size();
-            std::string commitError;
-            if (inTransaction) {
-                try {
-                    exec(db_, "BEGIN IMMEDIATE");
-                } catch (const std::exception& e) {
-                    commitError = e.what();
-                }
+        runBatch(batch);
+    }
+}
+
+void EmbeddedStore::runBatch(std::vector<Posted>& batch) {
+    std::vector<std::pair<Done, std::string>> finished;
+    size_t i = 0;
+    while (i < batch.size()) {
+        const bool inTransaction = db_ && batch[i].batched;
+        size_t first = finished.size();
+        std::string commitError;
+        if (inTransaction) {
+            try {
+                exec(db_, "BEGIN IMMEDIATE");
+            } catch (const std::exception& e) {
+                commitError = e.what();
             }
-            do {
-                Posted& p = batch[i];
-                std::string error = openError_;
-                if (error.empty() && commitError.empty()) {
-                    try {
-                        if (inTransaction) exec(db_, "SAVEPOINT job");
-                        p.work(db_);
-                        if (inTransaction) exec(db_, "RELEASE job");
-                    } catch (const std::exception& e) {
-                        error = e.what();
-                        if (inTransaction) {
-                            sqlite3_exec(db_, "ROLLBACK TO job", nullptr, nullptr, nullptr);
-                            sqlite3_exec(db_, "RELEASE job", nullptr, nullptr, nullptr);
-                        }
+        }
+        do {
+            Posted& p = batch[i];
+            std::string error = openError_;
+            if (error.empty() && commitError.empty()) {
+                try {
+                    if (inTransaction) exec(db_, "SAVEPOINT job");
+                    p.work(db_);
+                    if (inTransaction) exec(db_, "RELEASE job");
+                } catch (const std::exception& e) {
+                    error = e.what();
+                    if (inTransaction) {
+                        sqlite3_exec(db_, "ROLLBACK TO job", nullptr, nullptr, nullptr);
+                        sqlite3_exec(db_, "RELEASE job", nullptr, nullptr, nullptr);
                     }
                 }
-                finished.emplace_back(std::move(p.done), std::move(error));
-                ++i;
-            } while (inTransaction && i < batch.size() && batch[i].batched);
-            if (inTransaction && commitError.empty()) {
-                try {
-                    exec(db_, "COMMIT");
-                } catch (const std::exception& e) {
-                    commitError = e.what();
-                    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                }
             }
-            if (!commitError.empty())
-                for (size_t k = first; k < finished.size(); ++k)
-                    if (finished[k].second.empty()) finished[k].second = "not stored: " + commitError;
+            finished.emplace_back(std::move(p.done), std::move(error));
+            ++i;
+        } while (inTransaction && i < batch.size() && batch[i].batched);
+        if (inTransaction && commitError.empty()) {
+            try {
+                exec(db_, "COMMIT");
+            } catch (const std::exception& e) {
+                commitError = e.what();
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
         }
-        batch.clear();
-        for (auto& [done, error] : finished)
-            completions_.push([d = std::move(done), e = std::move(error)] { d(e); });
+        if (!commitError.empty())
+            for (size_t k = first; k < finished.size(); ++k)
+                if (finished[k].second.empty()) finished[k].second = "not stored: " + commitError;
     }
+    batch.clear();
+    for (auto& [done, error] : finished)
+        completions_.push([d = std::move(done), e = std::move(error)] { d(e); });
 }
 
 // --- the tree ---------------------------------------------------------------------

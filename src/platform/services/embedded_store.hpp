@@ -1,6 +1,7 @@
 #pragma once
 // The one-machine default of the profile services: accounts and the realtime tree in one
-// SQLite file (WAL, synchronous=FULL) worked on by one worker thread. Requests go to the
+// SQLite file (WAL, synchronous=FULL) worked on by one worker thread (in the browser build,
+// where there are no worker threads, on the main thread as each request is issued). Requests go to the
 // worker in the order they are issued and are applied in that order; the worker commits
 // what has queued up as one transaction and only then hands the completions to the game
 // loop, so a completed write is on disk. Passwords are kept as argon2id hashes (libsodium)
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/services/auth_service.hpp"
 #include "platform/services/realtime_database.hpp"
@@ -50,7 +52,9 @@ class EmbeddedStore {
     void flush();
 
   private:
+    struct Posted;
     void run();
+    void runBatch(std::vector<Posted>& batch);
     void open();
     EmbeddedStoreConfig config_;
     CompletionQueue& completions_;

@@ -5,6 +5,8 @@
 
 #include "platform/services/cloud_client.hpp"
 #include "platform/services/embedded_store.hpp"
+#include "platform/services/local_ads.hpp"
+#include "platform/services/scripted_ads.hpp"
 #include "platform/services/scripted_services.hpp"
 #include "platform/services/settings_store.hpp"
 
@@ -21,6 +23,7 @@ Services::~Services() {
     // The backends first (the store finishes what was issued), then the completion queue.
     auth_.reset();
     database_.reset();
+    ads_.reset();
     store_.reset();
     cloud_.reset();
 }
@@ -68,7 +71,9 @@ bool Services::cloud() {
     if (cloud_) return true;
     const std::string url = cloudUrl();
     if (url.empty()) return false;
-    cloud_ = std::make_shared<CloudClient>(url, completions_);
+    // Writes the service has not confirmed yet are kept in the profile directory across restarts.
+    cloud_ = std::make_shared<CloudClient>(url, completions_,
+                                           inMemory() ? std::filesystem::path() : profileDir() / "cloud_queue.jsonl");
     cloud_->tokenRotated = [this](const std::string& old, const std::string& fresh) {
         CredentialStore& c = credentials();
         if (c.get(kSessionTokenName) == old) c.set(kSessionTokenName, fresh);
@@ -109,6 +114,22 @@ CredentialStore& Services::credentials() {
 DiagnosticLog& Services::log() {
     if (!log_) log_ = std::make_unique<ConsoleLog>();
     return *log_;
+}
+
+AdService& Services::ads() {
+    if (!ads_) ads_ = std::make_unique<LocalAdService>(completions_);
+    return *ads_;
+}
+
+void Services::setAds(std::unique_ptr<AdService> a) {
+    ads_ = std::move(a);
+}
+
+ScriptedAdService& Services::useScriptedAds() {
+    auto a = std::make_unique<ScriptedAdService>(completions_);
+    ScriptedAdService& out = *a;
+    ads_ = std::move(a);
+    return out;
 }
 
 // Before a backend is replaced, what it has already finished is handed over while it still exists.

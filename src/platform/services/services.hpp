@@ -1,6 +1,6 @@
 #pragma once
-// The engine's profile services: authentication, the realtime database, the credential store
-// and the diagnostic log (the settings store is SettingsStore). The embedded defaults are made on first use,
+// The engine's hosted services: authentication, the realtime database, the credential store,
+// rewarded adverts and the diagnostic log (the settings store is SettingsStore). The embedded defaults are made on first use,
 // in the profile directory: $PUSTOSH_PROFILE_DIR, else $XDG_DATA_HOME/pustosh, else
 // ~/.local/share/pustosh. Tests put scripted stand-ins in their place (useScripted()).
 //
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/ad_service.hpp"
 #include "platform/services/auth_service.hpp"
 #include "platform/services/credential_store.hpp"
 #include "platform/services/diagnostic_log.hpp"
@@ -20,6 +21,7 @@ namespace pustosh {
 
 class CloudClient;
 class EmbeddedStore;
+class ScriptedAdService;
 class ScriptedAuth;
 class ScriptedDatabase;
 
@@ -37,11 +39,16 @@ class Services {
     RealtimeDatabase& database();
     CredentialStore& credentials();
     DiagnosticLog& log();
+    // Rewarded adverts: the embedded LocalAdService (an in-game advert screen) by default.
+    AdService& ads();
 
     void setAuth(std::unique_ptr<AuthService> a);
     void setDatabase(std::unique_ptr<RealtimeDatabase> d);
     void setCredentials(std::unique_ptr<CredentialStore> c);
     void setLog(std::unique_ptr<DiagnosticLog> l);
+    void setAds(std::unique_ptr<AdService> a);
+    // A scripted advert service in place of the default (tests).
+    ScriptedAdService& useScriptedAds();
 
     // Scripted auth and database, a memory credential store and a memory log in place of the defaults.
     struct Scripted {
@@ -85,6 +92,7 @@ class Services {
     std::unique_ptr<RealtimeDatabase> database_;
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<DiagnosticLog> log_;
+    std::unique_ptr<AdService> ads_;
 };
 
 }  // namespace pustosh

@@ -1,12 +1,12 @@
 #include "platform/services/settings_store.hpp"
 
-#include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
+
+#include "platform/reflect/number_text.hpp"
 
 namespace pustosh {
 
@@ -78,9 +78,7 @@ float SettingsStore::getFloat(std::string_view key, float fallback) const {
     auto v = get(key);
     if (!v) return fallback;
     float out = 0.0f;
-    auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-    if (ec != std::errc() || end != v->data() + v->size()) return fallback;
-    return out;
+    return readNumber(*v, out) ? out : fallback;
 }
 
 bool SettingsStore::getBool(std::string_view key, bool fallback) const {
@@ -109,10 +107,9 @@ bool SettingsStore::set(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::setFloat(std::string_view key, float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return false;
-    return set(key, std::string_view(buf, static_cast<size_t>(end - buf)));
+    const std::string text = writeNumber(value);
+    if (text.empty()) return false;
+    return set(key, text);
 }
 
 bool SettingsStore::setBool(std::string_view key, bool value) {
