@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/geometry.hpp"
 #include "platform/render/renderable.hpp"
@@ -47,9 +48,12 @@ class Renderer {
 
     // Darkens the world by the ambient light and adds the lamps' light (light2d.hpp).
     void lightPass(Scene& scene, const View& view, int w, int h);
+    // Over the lit world, under the interface: damage markers and names over things (fx.hpp).
+    void overlay(Scene& scene, const class Fx& fx, const View& view);
 
     SDL_Renderer* sdl_;
     DrawBatch batch_;
+    std::vector<glm::vec2> scratch_;
     SDL_Texture* lightTexture_ = nullptr;
     int lightW_ = 0, lightH_ = 0;
     std::unordered_map<std::uint32_t, SDL_Texture*> bankTextures_;
