@@ -13,11 +13,28 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-DEPS=$ROOT/build/web-deps
-SRC=$DEPS/src
-PREFIX=$DEPS/prefix
 JOBS=${PUSTOSH_WEB_JOBS:-4}
 WHAT=${1:-all}
+
+# The libraries are cached for the whole machine, outside the clone, under a key made of this
+# script (which holds every library's flags): a fresh clone (CI) finds them built. The web
+# preset reads build/web-deps/prefix, a link to the cached prefix. A clone whose
+# build/web-deps/prefix is a real folder (built in place by an earlier version) keeps it.
+LOCAL=$ROOT/build/web-deps
+if [ -d "$LOCAL/prefix" ] && [ ! -L "$LOCAL/prefix" ]; then
+  DEPS=$LOCAL
+else
+  KEY=$(sha256sum "$ROOT/scripts/build_web.sh" "$ROOT"/scripts/web/* 2>/dev/null | sha256sum | cut -c1-16)
+  DEPS=${PUSTOSH_WEB_CACHE:-/var/cache/pustosh/web-deps}/$KEY
+  mkdir -p "$DEPS/prefix" "$LOCAL"
+  ln -sfn "$DEPS/prefix" "$LOCAL/prefix"
+  # One build of the cache at a time on this machine.
+  exec 9>"$DEPS.lock"
+  flock 9
+fi
+SRC=$DEPS/src
+PREFIX=$DEPS/prefix
+echo "== libraries: $DEPS"
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
