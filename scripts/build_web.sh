@@ -24,7 +24,7 @@ LOCAL=$ROOT/build/web-deps
 if [ -d "$LOCAL/prefix" ] && [ ! -L "$LOCAL/prefix" ]; then
   DEPS=$LOCAL
 else
-  KEY=$(sha256sum "$ROOT/scripts/build_web.sh" "$ROOT"/scripts/web/* 2>/dev/null | sha256sum | cut -c1-16)
+  KEY=$(cat "$ROOT/scripts/build_web.sh" $(find "$ROOT/scripts/web" -type f 2>/dev/null | sort) | sha256sum | cut -c1-16)
   DEPS=${PUSTOSH_WEB_CACHE:-/var/cache/pustosh/web-deps}/$KEY
   mkdir -p "$DEPS/prefix" "$LOCAL"
   ln -sfn "$DEPS/prefix" "$LOCAL/prefix"

@@ -42,6 +42,8 @@ class CloudServer {
 
   private:
     void routes();
+    // Whether a web page of this origin may call the service (the allow_origin setting).
+    bool originAllowed(const std::string& origin) const;
     CloudSettings settings_;
     std::unique_ptr<CloudStorage> storage_;
     CloudLog& log_;

@@ -53,6 +53,7 @@ std::vector<std::string> loadSettings(CloudSettings& s, const std::string& file)
         {"hash_memory", number(s.hashMemory, size_t{8192})},
         {"hash_passes", number(s.hashPasses, 1ULL)},
         {"threads", number(s.threads, 1)},
+        {"allow_origin", text(s.allowOrigin)},
     };
     std::vector<std::string> problems;
     if (!file.empty()) {

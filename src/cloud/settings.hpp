@@ -22,6 +22,9 @@ struct CloudSettings {
     size_t hashMemory = size_t{19} << 20;
     unsigned long long hashPasses = 2;
     int threads = 16;
+    // Web pages (origins such as "https://play.example.org", comma-separated) whose scripts may
+    // call the service: the game's browser build served from another address. Empty: none.
+    std::string allowOrigin;
 };
 
 // Reads `file` (when not empty) and the environment over the defaults. Problems (an unknown

@@ -27,6 +27,7 @@ const MIN_FPS = Number(process.env.PUSTOSH_WEB_MIN_FPS || 20);
 const problems = [];
 const fail = (what) => { problems.push(what); console.log('FAIL: ' + what); };
 
+let lastPage = null;
 async function main() {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -34,6 +35,7 @@ async function main() {
   });
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
+  lastPage = page;
   const consoleLines = [];
   page.on('console', (m) => {
     consoleLines.push(m.type() + ': ' + m.text());
@@ -112,8 +114,11 @@ async function main() {
     await tapObject('CloudSignIn/Register/Submit');
   }
   await waitFor('the main menu', () => locate('Canvas/MainWindow/SinglePlayerButton'), 20000);
-  await page.waitForTimeout(300);
-  await tapObject('Canvas/MainWindow/SinglePlayerButton');
+  // While the profile loads the menu does not take taps yet: a player taps again.
+  await waitFor('the single-player window', async () => {
+    await tapObject('Canvas/MainWindow/SinglePlayerButton');
+    return locate('Canvas/SinglePlayerWindow/SouthButton');
+  }, 20000);
   await tapObject('Canvas/SinglePlayerWindow/SouthButton');
   await waitFor('the open world', async () => (await game(() => Module.pustosh.scene())) === 'world', 30000);
   await waitFor('the joysticks', () => locate('PlayerRig/HUD/MoveJoystick'), 15000);
@@ -205,8 +210,9 @@ main().then(
     console.log(problems.length ? problems.length + ' problem(s)' : 'the browser test passed');
     process.exit(problems.length ? 1 : 0);
   },
-  (e) => {
+  async (e) => {
     console.log('FAIL: ' + e.message);
+    if (lastPage) await lastPage.screenshot({ path: path.join(outDir, 'failed.png') }).catch(() => {});
     process.exit(1);
   },
 );
