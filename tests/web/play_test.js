@@ -173,12 +173,12 @@ async function main() {
     if (phase === 1) await shot('4_fighting');
 
     // Now and then the backpack: open, look, close.
-    if (phase % 4 === 2) {
+    if (phase % 4 === 1) {
       await tapObject('PlayerRig/HUD/Chest');
       const open = await waitFor('the backpack window', () => locate('PlayerRig/HUD/InventoryWindow'), 3000).catch(() => null);
       if (open) backpack = true;
       if (!backpack) fail('the backpack did not open from its button');
-      if (phase === 2) await shot('5_backpack');
+      if (phase === 1) await shot('5_backpack');
       await tapObject('PlayerRig/HUD/Chest');
       await page.waitForTimeout(300);
     }
@@ -189,6 +189,19 @@ async function main() {
   const frames = (await game(() => Module.pustosh.frames)) - frames0;
   const rate = frames / ((Date.now() - t0) / 1000);
   await shot('6_end');
+
+  // The phone turns and the browser's bars come and go: the game follows the page's size and
+  // keeps its controls on the screen.
+  for (const [w, h] of [[740, 360], [390, 844], [844, 390]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await page.waitForTimeout(600);
+    for (const p of ['PlayerRig/HUD/MoveJoystick', 'PlayerRig/HUD/AimJoystick', 'PlayerRig/HUD/WeaponHud/uishot']) {
+      const r = await locate(p);
+      const inside = r && r.x >= -1 && r.y >= -1 && r.x + r.w <= w + 1 && r.y + r.h <= h + 1;
+      if (!inside) fail(p + ' is off the ' + w + 'x' + h + ' screen: ' + JSON.stringify(r));
+    }
+    if (h > w) await shot('7_portrait');
+  }
   const x1 = (await game((p) => Module.pustosh.position(p), player))[0];
 
   console.log('played ' + playSeconds + ' s: ' + frames + ' frames, ' + rate.toFixed(1) + ' frames/s');
