@@ -32,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include "npc/markers.hpp"
+#include "platform/app/state_hash.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"
@@ -98,6 +99,8 @@ size_t standing(const Scene& s, std::initializer_list<const char*> tags) {
 struct Row {
     int fighters;
     double mean, p99, fight, rssMiB;
+    size_t soldiers, mutants;
+    std::uint64_t created, hash;
 };
 
 struct ScalingTable {
@@ -120,6 +123,12 @@ struct ScalingTable {
             std::printf(" %10.1f\n", r.rssMiB);
             prev = &r;
         }
+        // What the runs did, for checking that a change to the engine leaves the battle as it was:
+        // fighters standing, objects created (the shots among them) and the state hash at the end.
+        std::printf("\n%9s %9s %9s %9s %17s\n", "fighters", "soldiers", "mutants", "created", "hash");
+        for (const Row& r : rows)
+            std::printf("%9d %9zu %9zu %9llu %17s\n", r.fighters, r.soldiers, r.mutants,
+                        static_cast<unsigned long long>(r.created), hashHex(r.hash).c_str());
     }
 };
 ScalingTable gTable;
@@ -151,21 +160,25 @@ void BM_Battle(benchmark::State& state) {
     state.counters["p99_us"] = times.empty() ? 0 : times[std::min(times.size() - 1, times.size() * 99 / 100)];
     state.counters["us_per_fighter"] = mean / fighters;
     const Scene& s = engine.scene();
-    state.counters["soldiers_left"] =
-        static_cast<double>(standing(s, {"CS", "Bandit", "Freedom", "Duty", "Military", "Merc"}));
-    state.counters["mutants_left"] = static_cast<double>(standing(s, {"Mutant"}));
+    const size_t soldiers = standing(s, {"CS", "Bandit", "Freedom", "Duty", "Military", "Merc"});
+    const size_t mutants = standing(s, {"Mutant"});
+    state.counters["soldiers_left"] = static_cast<double>(soldiers);
+    state.counters["mutants_left"] = static_cast<double>(mutants);
     state.counters["objects"] = static_cast<double>(s.objectCount());
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     state.counters["peak_rss_MiB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
     const double fight = opening ? openingSum / static_cast<double>(opening) : 0;
-    gTable.rows.push_back({fighters, mean, state.counters["p99_us"], fight, state.counters["peak_rss_MiB"]});
+    gTable.rows.push_back({fighters, mean, state.counters["p99_us"], fight, state.counters["peak_rss_MiB"], soldiers,
+                           mutants, s.objectsCreated(), stateHash(s)});
 }
 BENCHMARK(BM_Battle)
     ->Arg(50)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFrames);
 

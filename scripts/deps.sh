@@ -7,6 +7,7 @@ PACKAGES=(
   libbox2d-dev libglm-dev nlohmann-json3-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
+  libpq-dev postgresql
   xvfb xauth
 )
 missing=()

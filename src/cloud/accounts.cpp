@@ -70,34 +70,25 @@ std::optional<Refusal> Accounts::signUp(const std::string& email, const std::str
     return std::nullopt;
 }
 
+// The strike keys of an account and of an address.
+std::string Accounts::accountKey(const std::string& email) {
+    return "account:" + lower(email);
+}
+std::string Accounts::addressKey(const std::string& address) {
+    return "address:" + address;
+}
+
 std::optional<Refusal> Accounts::locked(const std::string& email, const std::string& address) {
-    std::lock_guard lock(mutex_);
-    const auto t = std::chrono::steady_clock::now();
-    long long wait = 0;
-    for (auto* m : {&byEmail_, &byAddress_}) {
-        auto it = m->find(m == &byEmail_ ? lower(email) : address);
-        if (it != m->end() && it->second.until > t)
-            wait = std::max<long long>(
-                wait, std::chrono::duration_cast<std::chrono::seconds>(it->second.until - t).count() + 1);
-    }
-    if (!wait) return std::nullopt;
-    return Refusal{429, AuthError::TooManyRequests, "too many failed sign-ins; try again later", wait};
+    const long long t = now();
+    const long long until = std::max(storage_.lockedUntil(accountKey(email), t), storage_.lockedUntil(addressKey(address), t));
+    if (!until) return std::nullopt;
+    return Refusal{429, AuthError::TooManyRequests, "too many failed sign-ins; try again later", until - t + 1};
 }
 
 void Accounts::failed(const std::string& email, const std::string& address) {
-    std::lock_guard lock(mutex_);
-    const auto t = std::chrono::steady_clock::now();
-    auto strike = [&](Strikes& s, int limit) {
-        if (++s.failures >= limit) {
-            s.until = t + std::chrono::seconds(settings_.lockSeconds);
-            s.failures = 0;
-        }
-    };
-    strike(byEmail_[lower(email)], settings_.accountFailures);
-    strike(byAddress_[address], settings_.addressFailures);
-    // Forget old strikes so the maps stay small under a flood of made-up e-mails.
-    if (byEmail_.size() > 100000) byEmail_.clear();
-    if (byAddress_.size() > 100000) byAddress_.clear();
+    const long long t = now();
+    storage_.strike(accountKey(email), settings_.accountFailures, t, t + settings_.lockSeconds);
+    storage_.strike(addressKey(address), settings_.addressFailures, t, t + settings_.lockSeconds);
 }
 
 std::optional<Refusal> Accounts::signIn(const std::string& email, const std::string& password,
@@ -113,10 +104,7 @@ std::optional<Refusal> Accounts::signIn(const std::string& email, const std::str
         failed(email, address);
         return badCredentials();
     }
-    {
-        std::lock_guard lock(mutex_);
-        byEmail_.erase(lower(email));
-    }
+    storage_.clearStrikes(accountKey(email));
     if (crypto_pwhash_str_needs_rehash(a->hash.c_str(), settings_.hashPasses, settings_.hashMemory) != 0) {
         a->hash = hashPassword(password);
         storage_.setHash(a->uid, a->hash);

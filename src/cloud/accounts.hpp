@@ -2,10 +2,8 @@
 // Accounts of the cloud service: argon2id password hashes (re-hashed at sign-in when the cost
 // has risen), short-lived access tokens and rotating refresh tokens (a refresh token used a
 // second time revokes its whole family), and sign-in lockout per account and per address.
-// An unknown e-mail and a wrong password get the same answer and cost the same time.
-#include <chrono>
-#include <map>
-#include <mutex>
+// An unknown e-mail and a wrong password get the same answer and cost the same time. Failures
+// are counted in the storage, so every instance on one database sees the same lock.
 #include <optional>
 #include <string>
 
@@ -55,15 +53,11 @@ class Accounts {
     std::optional<Refusal> locked(const std::string& email, const std::string& address);
     void failed(const std::string& email, const std::string& address);
 
-    struct Strikes {
-        int failures = 0;
-        std::chrono::steady_clock::time_point until{};
-    };
+    static std::string accountKey(const std::string& email);
+    static std::string addressKey(const std::string& address);
     const CloudSettings& settings_;
     CloudStorage& storage_;
     std::string dummyHash_;  // verified against for unknown e-mails
-    std::mutex mutex_;
-    std::map<std::string, Strikes> byEmail_, byAddress_;
 };
 
 }  // namespace pustosh::cloud

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<CloudStorage> storage;
     try {
-        storage = openSqliteStorage(settings.database);
+        storage = openStorage(settings);
     } catch (const std::exception& e) {
         log.warn("storage", {{"message", e.what()}});
         return 1;

@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <ctime>
+#include <thread>
 
 #include "cloud/rules.hpp"
 
@@ -78,8 +80,35 @@ bool CloudServer::run() {
     log_.info("listening", {{"host", settings_.host},
                             {"port", port_},
                             {"tls", !settings_.tlsCert.empty()},
-                            {"database", settings_.database}});
-    return http_->listen_after_bind();
+                            {"database", settings_.databaseUrl.empty() ? settings_.database : "postgresql"}});
+    {
+        std::lock_guard lock(purgeMutex_);
+        stopping_ = false;
+    }
+    std::thread purger([this] { purgeLoop(); });
+    const bool served = http_->listen_after_bind();
+    {
+        std::lock_guard lock(purgeMutex_);
+        stopping_ = true;
+    }
+    purgeWake_.notify_all();
+    purger.join();
+    return served;
+}
+
+void CloudServer::purgeLoop() {
+    std::unique_lock lock(purgeMutex_);
+    while (!stopping_) {
+        lock.unlock();
+        try {
+            // Revocation marks outlive every token a racing refresh could have issued.
+            storage_->purgeExpired(static_cast<long long>(std::time(nullptr)), settings_.refreshTtl + 86400);
+        } catch (const std::exception& e) {
+            log_.warn("purge", {{"message", e.what()}});
+        }
+        lock.lock();
+        purgeWake_.wait_for(lock, std::chrono::seconds(settings_.purgeSeconds), [this] { return stopping_; });
+    }
 }
 
 void CloudServer::stop() {

@@ -10,7 +10,9 @@
 // Failures answer {"error":{"code":N,"message":"..."}} with a 4xx status; `code` is the
 // authentication error code where there is one.
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "cloud/accounts.hpp"
@@ -44,12 +46,17 @@ class CloudServer {
     void routes();
     // Whether a web page of this origin may call the service (the allow_origin setting).
     bool originAllowed(const std::string& origin) const;
+    // Drops expired tokens now and every `purge_seconds` until stop().
+    void purgeLoop();
     CloudSettings settings_;
     std::unique_ptr<CloudStorage> storage_;
     CloudLog& log_;
     Accounts accounts_;
     std::unique_ptr<httplib::Server> http_;
     int port_ = 0;
+    std::mutex purgeMutex_;
+    std::condition_variable purgeWake_;
+    bool stopping_ = false;
 };
 
 }  // namespace pustosh::cloud

@@ -11,6 +11,11 @@ struct CloudSettings {
     std::string host = "127.0.0.1";
     int port = 8787;
     std::string database = "pustosh-cloud.sqlite";
+    // A PostgreSQL connection string or postgresql:// URL; set, it is used instead of `database`.
+    // It may hold a password: it is never logged (libpq's PGPASSFILE keeps it out of the setting).
+    std::string databaseUrl;
+    int databaseConnections = 0;  // PostgreSQL connections per instance (0: one per request thread)
+    long long purgeSeconds = 3600;  // how often expired tokens are dropped
     std::string tlsCert;  // both set: HTTPS
     std::string tlsKey;
     size_t bodyLimit = 64 * 1024;       // bytes of a request body

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <mutex>
 #include <stdexcept>
 
@@ -47,7 +48,11 @@ class SqliteStorage : public CloudStorage {
              "CREATE TABLE IF NOT EXISTS tokens(hash TEXT PRIMARY KEY, kind TEXT NOT NULL, uid TEXT NOT NULL,"
              " family TEXT NOT NULL, expires INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0);"
              "CREATE INDEX IF NOT EXISTS tokens_family ON tokens(family);"
-             "CREATE INDEX IF NOT EXISTS tokens_uid ON tokens(uid);");
+             "CREATE INDEX IF NOT EXISTS tokens_uid ON tokens(uid);"
+             "CREATE INDEX IF NOT EXISTS tokens_expires ON tokens(expires);"
+             "CREATE TABLE IF NOT EXISTS revoked(family TEXT PRIMARY KEY, at INTEGER NOT NULL) WITHOUT ROWID;"
+             "CREATE TABLE IF NOT EXISTS strikes(key TEXT PRIMARY KEY, failures INTEGER NOT NULL,"
+             " until INTEGER NOT NULL, seen INTEGER NOT NULL) WITHOUT ROWID;");
         if (file != ":memory:") ::chmod(file.c_str(), 0600);
     }
     ~SqliteStorage() override { sqlite3_close(db_); }
@@ -109,7 +114,9 @@ class SqliteStorage : public CloudStorage {
     }
     std::optional<TokenRow> token(const std::string& hash) override {
         std::lock_guard lock(mutex_);
-        SqliteStatement q(db_, "SELECT hash, kind, uid, family, expires, used FROM tokens WHERE hash = ?1");
+        SqliteStatement q(db_,
+                          "SELECT hash, kind, uid, family, expires, used FROM tokens WHERE hash = ?1"
+                          " AND NOT EXISTS (SELECT 1 FROM revoked WHERE revoked.family = tokens.family)");
         q.bind(1, hash);
         if (!q.step()) return std::nullopt;
         TokenRow r{q.text(0), q.text(1).empty() ? 'a' : q.text(1)[0], q.text(2), q.text(3),
@@ -123,7 +130,46 @@ class SqliteStorage : public CloudStorage {
     }
     void revokeFamily(const std::string& family) override {
         std::lock_guard lock(mutex_);
+        Transaction t(db_);
+        SqliteStatement(db_, "INSERT OR IGNORE INTO revoked(family, at) VALUES(?1, ?2)")
+            .bind(1, family)
+            .bind(2, static_cast<long long>(std::time(nullptr)))
+            .run();
         SqliteStatement(db_, "DELETE FROM tokens WHERE family = ?1").bind(1, family).run();
+        t.commit();
+    }
+    void purgeExpired(long long now, long long keepRevoked) override {
+        std::lock_guard lock(mutex_);
+        Transaction t(db_);
+        SqliteStatement(db_, "DELETE FROM tokens WHERE expires < ?1").bind(1, now).run();
+        SqliteStatement(db_, "DELETE FROM revoked WHERE at < ?1").bind(1, now - keepRevoked).run();
+        SqliteStatement(db_, "DELETE FROM strikes WHERE until < ?1 AND seen < ?1 - 86400").bind(1, now).run();
+        t.commit();
+    }
+
+    void strike(const std::string& key, int limit, long long now, long long lockUntil) override {
+        std::lock_guard lock(mutex_);
+        SqliteStatement(db_,
+                        "INSERT INTO strikes(key, failures, until, seen) VALUES(?1, 1, 0, ?3)"
+                        " ON CONFLICT(key) DO UPDATE SET failures = failures + 1, seen = ?3")
+            .bind(1, key)
+            .bind(3, now)
+            .run();
+        SqliteStatement(db_, "UPDATE strikes SET failures = 0, until = ?3 WHERE key = ?1 AND failures >= ?2")
+            .bind(1, key)
+            .bind(2, static_cast<long long>(limit))
+            .bind(3, lockUntil)
+            .run();
+    }
+    long long lockedUntil(const std::string& key, long long now) override {
+        std::lock_guard lock(mutex_);
+        SqliteStatement q(db_, "SELECT until FROM strikes WHERE key = ?1 AND until > ?2");
+        q.bind(1, key).bind(2, now);
+        return q.step() ? sqlite3_column_int64(q.s, 0) : 0;
+    }
+    void clearStrikes(const std::string& key) override {
+        std::lock_guard lock(mutex_);
+        SqliteStatement(db_, "DELETE FROM strikes WHERE key = ?1").bind(1, key).run();
     }
 
     json read(const std::vector<std::string>& path) override {

@@ -2,6 +2,8 @@
 // one player kept out of another's node, and writes kept while the service is away.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "cloud_support.hpp"
 #include "platform/services/cloud_client.hpp"
 
@@ -21,8 +23,8 @@ struct CloudClientTest : ::testing::Test {
         std::shared_ptr<CloudClient> client;
         CloudAuth auth;
         CloudDatabase db;
-        Game(const std::string& url, CompletionQueue& q)
-            : client(std::make_shared<CloudClient>(url, q)), auth(client), db(client) {}
+        Game(const std::string& url, CompletionQueue& q, const std::filesystem::path& journal = {})
+            : client(std::make_shared<CloudClient>(url, q, journal)), auth(client), db(client) {}
     };
     template <class R>
     R wait(R r) {
@@ -115,6 +117,56 @@ TEST_F(CloudClientTest, WritesWaitForTheServiceAndArriveInOrder) {
     EXPECT_EQ(read.value().child("Kills/Zombies").asInt(), 7);
     EXPECT_EQ(g.db.unsavedWrites(), 0u);
     EXPECT_TRUE(g.client->reachable());
+}
+
+TEST_F(CloudClientTest, WritesMadeWhileTheServiceIsAwaySurviveTheGameQuitting) {
+    const auto journal = dir.path / "profile" / "cloud_queue.jsonl";
+    std::string uid;
+    {
+        Game g(cloud->url(), q, journal);
+        auto made = wait(g.auth.createUser("a@b.cd", "secret1"));
+        ASSERT_TRUE(made.succeeded());
+        uid = made.value().user.userId;
+        ASSERT_TRUE(wait(g.db.root().childKey(uid).child("exp").setInt(1)).succeeded());
+        cloud->stop();
+        DatabaseRef mine = g.db.root().childKey(uid);
+        for (int i = 2; i <= 4; ++i) mine.child("exp").setInt(i);
+        mine.child("Kills/Zombies").setInt(7);
+        for (int i = 0; i < 3000 && g.client->reachable(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(g.db.unsavedWrites(), 4u);
+    }  // the game quits with the service away
+    settings.port = 0;
+    cloud->start(settings);
+
+    // Another player on this machine does not send them, and does not lose them.
+    {
+        Game other(cloud->url(), q, journal);
+        EXPECT_EQ(other.db.unsavedWrites(), 4u);
+        ASSERT_TRUE(wait(other.auth.createUser("b@b.cd", "secret1")).succeeded());
+        other.client->flush();
+        EXPECT_EQ(other.db.unsavedWrites(), 4u);
+    }
+    // Their player signs in again: they go out first, in order, before the fetch of the profile.
+    Game g(cloud->url(), q, journal);
+    EXPECT_EQ(g.db.unsavedWrites(), 4u);
+    ASSERT_TRUE(wait(g.auth.signIn("a@b.cd", "secret1")).succeeded());
+    auto node = wait(g.db.root().childKey(uid).get());
+    ASSERT_TRUE(node.succeeded());
+    EXPECT_EQ(node.value().child("exp").asInt(), 4);
+    EXPECT_EQ(node.value().child("Kills/Zombies").asInt(), 7);
+    EXPECT_EQ(g.db.unsavedWrites(), 0u);
+    EXPECT_EQ(std::filesystem::file_size(journal), 0u);
+
+    // A journal cut off in the middle of a line loses nothing before the cut.
+    {
+        std::ofstream cut(journal, std::ios::trunc);
+        cut << R"({"w":1,"owner":")" << uid << R"(","path":"/db/)" << uid << R"(/exp","value":9})" << "\n"
+            << R"({"w":2,"owner":")" << uid << R"(","path":"/db/)" << uid << R"(/ex)";
+    }
+    Game later(cloud->url(), q, journal);
+    EXPECT_EQ(later.db.unsavedWrites(), 1u);
+    ASSERT_TRUE(wait(later.auth.signIn("a@b.cd", "secret1")).succeeded());
+    EXPECT_EQ(wait(later.db.root().childKey(uid).child("exp").get()).value().asInt(), 9);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Spawned {
 };
 
 // Starts the service on a free port and reads the port it prints.
-Spawned startService(const std::filesystem::path& db) {
+Spawned startService(const cloud::CloudSettings& settings) {
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t fa;
@@ -34,7 +34,8 @@ Spawned startService(const std::filesystem::path& db) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back("PUSTOSH_CLOUD_PORT=0");
-    env.push_back("PUSTOSH_CLOUD_DATABASE=" + db.string());
+    env.push_back("PUSTOSH_CLOUD_DATABASE=" + settings.database);
+    if (!settings.databaseUrl.empty()) env.push_back("PUSTOSH_CLOUD_DATABASE_URL=" + settings.databaseUrl);
     env.push_back("PUSTOSH_CLOUD_HASH_MEMORY=8192");
     env.push_back("PUSTOSH_CLOUD_HASH_PASSES=1");
     env.push_back("PUSTOSH_CLOUD_THREADS=8");
@@ -63,9 +64,14 @@ void killHard(Spawned& s) {
     s.pid = -1;
 }
 
-TEST(CloudCrashTest, KilledDuringWritesTheServiceKeepsEveryAcknowledgedWrite) {
-    TempDir dir("pustosh_cloud_crash");
-    const auto db = dir.path / "cloud.sqlite";
+struct CloudCrashTest : ::testing::TestWithParam<Backend> {
+    TempDir dir{"pustosh_cloud_crash"};
+    cloud::CloudSettings settings = testSettings(dir.path / "cloud.sqlite");
+    TestBackend backend{GetParam(), settings};
+};
+
+TEST_P(CloudCrashTest, KilledDuringWritesTheServiceKeepsEveryAcknowledgedWrite) {
+    const auto& db = settings;
     Spawned s = startService(db);
     ASSERT_GT(s.port, 0);
     Player p = signUp(s.port, "crash@b.cd");
@@ -113,6 +119,8 @@ TEST(CloudCrashTest, KilledDuringWritesTheServiceKeepsEveryAcknowledgedWrite) {
     }
     killHard(s);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CloudCrashTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 
 }  // namespace
 }  // namespace pustosh::test

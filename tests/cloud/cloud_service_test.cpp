@@ -9,15 +9,16 @@ namespace {
 
 using json = nlohmann::json;
 
-struct CloudServiceTest : ::testing::Test {
+struct CloudServiceTest : ::testing::TestWithParam<Backend> {
     TempDir dir{"pustosh_cloud_service"};
     cloud::CloudSettings settings = testSettings(dir.path / "cloud.sqlite");
+    TestBackend backend{GetParam(), settings};
     std::unique_ptr<RunningCloud> cloud;
     void SetUp() override { cloud = std::make_unique<RunningCloud>(settings); }
     int port() const { return cloud->port; }
 };
 
-TEST_F(CloudServiceTest, AccountsAnswerWithTheGamesErrorCodes) {
+TEST_P(CloudServiceTest, AccountsAnswerWithTheGamesErrorCodes) {
     EXPECT_EQ(send(port(), "GET", "/health").body, json({{"status", "ok"}}));
     Player p = signUp(port(), "a@b.cd");
     EXPECT_EQ(p.uid.size(), 28u);
@@ -52,7 +53,7 @@ TEST_F(CloudServiceTest, AccountsAnswerWithTheGamesErrorCodes) {
     EXPECT_EQ(in.body["name"], "Волк");
 }
 
-TEST_F(CloudServiceTest, RefreshTokensRotateAndAReplayEndsTheSignIn) {
+TEST_P(CloudServiceTest, RefreshTokensRotateAndAReplayEndsTheSignIn) {
     Player p = signUp(port(), "a@b.cd");
     Answer next = send(port(), "POST", "/auth/refresh", json{{"refresh", p.refresh}}.dump());
     ASSERT_EQ(next.status, 200);
@@ -75,7 +76,7 @@ TEST_F(CloudServiceTest, RefreshTokensRotateAndAReplayEndsTheSignIn) {
     EXPECT_EQ(send(port(), "GET", "/db/" + p.uid, "", b.body["access"]).status, 200);
 }
 
-TEST_F(CloudServiceTest, RepeatedFailuresLockTheAccountAndTheAddress) {
+TEST_P(CloudServiceTest, RepeatedFailuresLockTheAccountAndTheAddress) {
     cloud->stop();
     settings.accountFailures = 3;
     settings.addressFailures = 6;
@@ -98,7 +99,7 @@ TEST_F(CloudServiceTest, RepeatedFailuresLockTheAccountAndTheAddress) {
     EXPECT_EQ(signIn("z@b.cd", "secret1").status, 429);
 }
 
-TEST_F(CloudServiceTest, EveryRuleHoldsForAnotherAccountAndForNoAccount) {
+TEST_P(CloudServiceTest, EveryRuleHoldsForAnotherAccountAndForNoAccount) {
     Player me = signUp(port(), "me@b.cd"), other = signUp(port(), "other@b.cd");
     ASSERT_EQ(send(port(), "PUT", "/db/" + me.uid + "/exp", "10", me.access).status, 200);
     cloud->server->storage().write({"Versions", "0330"}, true);
@@ -147,7 +148,7 @@ TEST_F(CloudServiceTest, EveryRuleHoldsForAnotherAccountAndForNoAccount) {
     EXPECT_EQ(send(port(), "GET", "/db/UserNames/Волк").body, json(true));
 }
 
-TEST_F(CloudServiceTest, BadInputGetsAClearRefusalAndChangesNothing) {
+TEST_P(CloudServiceTest, BadInputGetsAClearRefusalAndChangesNothing) {
     Player me = signUp(port(), "me@b.cd");
     const std::string mine = "/db/" + me.uid;
     ASSERT_EQ(send(port(), "PUT", mine + "/exp", "10", me.access).status, 200);
@@ -178,7 +179,7 @@ TEST_F(CloudServiceTest, BadInputGetsAClearRefusalAndChangesNothing) {
     EXPECT_EQ(send(port(), "GET", mine, "", me.access).body, json({{"exp", 10}}));
 }
 
-TEST_F(CloudServiceTest, NoPasswordOrTokenIsLogged) {
+TEST_P(CloudServiceTest, NoPasswordOrTokenIsLogged) {
     Player p = signUp(port(), "log@b.cd", "hunter22");
     send(port(), "POST", "/auth/signin", json{{"email", "log@b.cd"}, {"password", "wrong-one"}}.dump());
     Answer in = send(port(), "POST", "/auth/signin", json{{"email", "log@b.cd"}, {"password", "hunter22"}}.dump());
@@ -193,7 +194,7 @@ TEST_F(CloudServiceTest, NoPasswordOrTokenIsLogged) {
     for (const auto& l : cloud->log.lines) EXPECT_TRUE(json::parse(l, nullptr, false).is_object()) << l;
 }
 
-TEST_F(CloudServiceTest, PasswordsAreRehashedWhenTheCostRises) {
+TEST_P(CloudServiceTest, PasswordsAreRehashedWhenTheCostRises) {
     signUp(port(), "a@b.cd");
     const std::string before = cloud->server->storage().accountByEmail("a@b.cd")->hash;
     EXPECT_NE(before.find("$argon2id$"), std::string::npos);
@@ -212,7 +213,7 @@ TEST_F(CloudServiceTest, PasswordsAreRehashedWhenTheCostRises) {
 
 // The browser build served from another address calls the service from its page: only the
 // pages named in allow_origin get the headers that let their scripts read the answers.
-TEST_F(CloudServiceTest, OnlyTheNamedWebPagesMayCallTheService) {
+TEST_P(CloudServiceTest, OnlyTheNamedWebPagesMayCallTheService) {
     cloud.reset();
     settings.allowOrigin = "https://play.example.org, http://127.0.0.1:8080/";
     cloud = std::make_unique<RunningCloud>(settings);
@@ -251,6 +252,9 @@ TEST_F(CloudServiceTest, OnlyTheNamedWebPagesMayCallTheService) {
     ASSERT_TRUE(get);
     EXPECT_FALSE(get->has_header("Access-Control-Allow-Origin"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CloudServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
 
 }  // namespace
 }  // namespace pustosh::test

@@ -1,6 +1,7 @@
 #pragma once
 // A pustosh-cloud service in the test process on a free loopback port, over a temporary
 // database, and a small JSON client for it.
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "cloud/server.hpp"
+#include "pg_test_database.hpp"
 #include "platform/services/request.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/service_support.hpp"
@@ -43,6 +45,28 @@ inline cloud::CloudSettings testSettings(const std::filesystem::path& db) {
     return s;
 }
 
+// The storage a test runs on: each service and crash test runs on both.
+enum class Backend { Sqlite, Postgres };
+
+inline void PrintTo(Backend b, std::ostream* os) {
+    *os << (b == Backend::Sqlite ? "sqlite" : "postgres");
+}
+
+inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "sqlite" : "postgres";
+}
+
+// The database of one test: the settings' SQLite file, or a fresh PostgreSQL database.
+struct TestBackend {
+    std::unique_ptr<PgTestDatabase> pg;
+    TestBackend(Backend b, cloud::CloudSettings& s) {
+        if (b == Backend::Postgres) {
+            pg = std::make_unique<PgTestDatabase>();
+            s.databaseUrl = pg->url;
+        }
+    }
+};
+
 struct RunningCloud {
     KeptLog log;
     std::unique_ptr<cloud::CloudServer> server;
@@ -52,7 +76,7 @@ struct RunningCloud {
     explicit RunningCloud(const cloud::CloudSettings& s) { start(s); }
     ~RunningCloud() { stop(); }
     void start(const cloud::CloudSettings& s) {
-        server = std::make_unique<cloud::CloudServer>(s, cloud::openSqliteStorage(s.database), log);
+        server = std::make_unique<cloud::CloudServer>(s, cloud::openStorage(s), log);
         if (!server->bind()) throw std::runtime_error("cannot bind");
         port = server->port();
         thread = std::thread([this] { server->run(); });

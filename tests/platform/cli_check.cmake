@@ -2,7 +2,9 @@
 #   MODE=repeat   : `pustosh scenario SCENARIO` twice; both runs exit 0 and print the same lines.
 #   MODE=describe : `pustosh describe` exits 0 and prints valid JSON with components and statics.
 #   MODE=devtools : `pustosh describe` names each of DEV_TYPES (a ;-list) exactly when DEV is ON:
-#                   the development tools are in a development build and in no other.
+#                   the development tools are in a development build and in no other. With
+#                   SCENARIO, that scenario's expectations (written for a build without the tools)
+#                   hold exactly when DEV is OFF.
 if(NOT PUSTOSH OR NOT MODE)
   message(FATAL_ERROR "usage: cmake -DPUSTOSH=path -DMODE=repeat|describe [-DSCENARIO=file] -P cli_check.cmake")
 endif()
@@ -49,6 +51,14 @@ elseif(MODE STREQUAL "devtools")
       message(FATAL_ERROR "${type} is in a build without the development tools")
     endif()
   endforeach()
+  if(SCENARIO)
+    execute_process(COMMAND "${PUSTOSH}" scenario "${SCENARIO}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(DEV AND NOT rc EQUAL 3)
+      message(FATAL_ERROR "a development build lacks what ${SCENARIO} looks for (exit ${rc})\n${out}${err}")
+    elseif(NOT DEV AND NOT rc EQUAL 0)
+      message(FATAL_ERROR "a build without the development tools has some of them (exit ${rc})\n${out}${err}")
+    endif()
+  endif()
   message(STATUS "development tools (${DEV_TYPES}) present: ${DEV}")
 else()
   message(FATAL_ERROR "unknown MODE '${MODE}'")

@@ -2,6 +2,7 @@
 // rigidbody (or a static body of its own), building its shape in the body's frame, and keeping
 // bodies and transforms in step with each other around the Box2D step.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
@@ -17,20 +18,35 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
+namespace {
+// The angle of the object's up axis.
+float upAngle(const glm::vec4& c1) {
+    return saneFloat((c1.x == 0.0f && c1.y == 0.0f) ? 0.0f : std::atan2(-c1.x, c1.y), 4.0f);
+}
+}  // namespace
+
 Frame frameOf(const glm::mat4& w) {
     Frame f;
-    f.origin = {w[3].x, w[3].y};
     const glm::vec3 c0(w[0]), c1(w[1]);
     f.sx = glm::length(c0);
     f.sy = glm::length(c1);
     // The angle is that of the object's up axis; mirroring shows as a flipped x axis.
-    f.angle = (c1.x == 0.0f && c1.y == 0.0f) ? 0.0f : std::atan2(-c1.x, c1.y);
+    f.angle = upAngle(w[1]);
     f.mirror = (c0.x * c1.y - c0.y * c1.x) < 0.0f ? -1.0f : 1.0f;
-    f.origin = saneVec(f.origin, kMaxCoordinate);
-    f.angle = saneFloat(f.angle, 4.0f);
+    f.origin = saneVec({w[3].x, w[3].y}, kMaxCoordinate);
     f.sx = saneFloat(f.sx, kMaxExtent, 1.0f);
     f.sy = saneFloat(f.sy, kMaxExtent, 1.0f);
     return f;
+}
+
+Pose poseOf(const glm::mat4& w, TurnCache& cache) {
+    const std::uint32_t x = std::bit_cast<std::uint32_t>(w[1].x), y = std::bit_cast<std::uint32_t>(w[1].y);
+    if (x != cache.x || y != cache.y) {
+        cache.x = x;
+        cache.y = y;
+        cache.angle = upAngle(w[1]);
+    }
+    return {saneVec({w[3].x, w[3].y}, kMaxCoordinate), cache.angle};
 }
 
 Frame relativeTo(const Frame& f, const Pose& body) {
@@ -138,15 +154,19 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     x->layer = c.gameObject().layer();
     x->index = proxies.size();
     c.setProxy(x.get());
+    queue(*x);
     proxies.push_back(std::move(x));
-    anyDirty = true;
+}
+
+void PhysicsWorld::Impl::queue(Proxy& x) {
+    x.dirty = true;
+    if (x.queued) return;
+    x.queued = true;
+    dirtyProxies.push_back(&x);
 }
 
 void PhysicsWorld::Impl::markDirty(Collider& c) {
-    if (Proxy* x = c.proxy()) {
-        x->dirty = true;
-        anyDirty = true;
-    }
+    if (Proxy* x = c.proxy()) queue(*x);
 }
 
 void PhysicsWorld::Impl::destroyFixtures(Proxy& x) {
@@ -166,15 +186,11 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     if (world.IsLocked())
         spdlog::error("physics: collider of '{}' removed during the step", c.gameObject().path());
     // Pairs of this collider end now; exits go out after it has left the world.
-    std::vector<Ref<Collider>> partners;
-    for (std::uint32_t k : x->pairIdx) {
-        Pair& p = pairs[k];
-        if (p.dead) continue;
-        p.dead = true;  // left in place so the other colliders' pair indices stay valid
-        partners.emplace_back((p.a == x ? p.b : p.a)->collider);
-    }
-    x->pairIdx.clear();
+    const std::vector<Ref<Collider>> partners = endPairs(*x);
 
+    if (x->queued)
+        if (auto it = std::find(dirtyProxies.begin(), dirtyProxies.end(), x); it != dirtyProxies.end())
+            dirtyProxies.erase(it);
     dropLeaf(*x);
     destroyFixtures(*x);
     if (x->body && x->body != x->own.get()) {
@@ -194,9 +210,9 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     for (const Ref<Collider>& partner : partners) {
         Collider* other = partner.get();
         if (!other) continue;
-        Event e{EventKind::Exit, Ref<Collider>(&c), partner, 0, 0};
+        Event e{EventKind::Exit, &c, other, 0, 0};
         deliver(EventKind::Exit, *other, c, e);
-        if (e.a && e.b) deliver(EventKind::Exit, c, *other, e);
+        deliver(EventKind::Exit, c, *other, e);
     }
 }
 
@@ -251,8 +267,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
         x->built = false;
         x->body = nullptr;
         x->collider->setFixture(nullptr);
-        x->dirty = true;
-        anyDirty = true;
+        queue(*x);
     }
     world.DestroyBody(b2);
     rb.setBody(nullptr);
@@ -274,10 +289,15 @@ PhysicsWorld::Impl::Body* PhysicsWorld::Impl::nearestBody(const Collider& c) con
 // --- shapes ------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::flush() {
-    if (!anyDirty) return;
-    anyDirty = false;
-    for (size_t i = 0; i < proxies.size(); ++i)
-        if (proxies[i]->dirty) attach(*proxies[i]);
+    if (dirtyProxies.empty()) return;
+    // In the order of the collider list, as a pass over all of them would take them.
+    flushing.swap(dirtyProxies);
+    std::sort(flushing.begin(), flushing.end(), [](const Proxy* a, const Proxy* b) { return a->index < b->index; });
+    for (Proxy* x : flushing) {
+        x->queued = false;
+        if (x->dirty) attach(*x);
+    }
+    flushing.clear();
 }
 
 void PhysicsWorld::Impl::attach(Proxy& x) {
@@ -478,7 +498,7 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
 }
 
 void PhysicsWorld::Impl::pushPose(Body& b) {
-    const Pose pose = poseOf(b.object->transform());
+    const Pose pose = poseOf(b.object->transform().localToWorld(), b.turn);
     if (!(pose == b.synced)) {
         b.body->SetTransform(pose.p, pose.angle);
         // A body without solid shapes has no contacts to find: it need not wake for a move.
@@ -508,7 +528,7 @@ void PhysicsWorld::Impl::readBack(Body& b) {
     t.setPosition({p.x, p.y, wp.z});
     if (a != b.before.angle)
         t.setRotation(glm::angleAxis(a - b.before.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * t.rotation());
-    b.synced = poseOf(t);
+    b.synced = poseOf(t.localToWorld(), b.turn);
 }
 
 }  // namespace pustosh

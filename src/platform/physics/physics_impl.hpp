@@ -54,6 +54,15 @@ struct Frame {
     float sx = 1.0f, sy = 1.0f;
 };
 Frame frameOf(const glm::mat4& world);
+
+// The angle frameOf gives for the up axis (the world matrix's second column), remembered for the
+// axis it was last worked out for: a body that moves without turning skips the arctangent.
+struct TurnCache {
+    std::uint32_t x = 0x7fc00000u, y = 0x7fc00000u;  // the axis' bits (NaN: nothing remembered)
+    float angle = 0.0f;
+};
+// Where frameOf puts the origin and the angle, the same bits, for a pose alone.
+Pose poseOf(const glm::mat4& world, TurnCache& cache);
 // `f` seen from a body at `body`.
 Frame relativeTo(const Frame& f, const Pose& body);
 
@@ -96,6 +105,7 @@ struct Body {
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
     Pose before;  // the body's pose just before the Box2D step
+    TurnCache turn;
     // Settings as last applied to Box2D.
     BodyType type = BodyType::Static;
     float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
@@ -124,6 +134,7 @@ struct Proxy {
     int layer = 0;
     bool built = false;
     bool dirty = true;  // attachment to re-evaluate and shape to rebuild
+    bool queued = false;  // in Impl::dirtyProxies
     glm::mat4 lastWorld{0.0f};
     Pose lastBodyPose;
     size_t index = 0;                    // slot in Impl::proxies
@@ -147,22 +158,29 @@ struct Candidate {
     bool touching = false;
     bool fresh = true;
     bool live = false;
+    std::int32_t pair = -1;  // its entry in Impl::pairs while it is a touching pair, else -1
 };
 
 struct Pair {
     std::uint64_t lo = 0, hi = 0;  // collider serials, lo < hi
     Proxy* a = nullptr;            // the collider with serial lo
     Proxy* b = nullptr;
+    std::uint32_t cand = 0;  // the candidate it was found as
     bool dead = false;  // ended early by a collider leaving the world; its proxies may be gone
+    bool still = false;  // found touching again in this step's search (its candidate is unchanged)
     bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
     bool sameKey(const Pair& o) const { return lo == o.lo && hi == o.hi; }
 };
 
 enum class EventKind { Enter, Stay, Exit };
 
+// Colliders are deleted only at the end of a frame (or with the whole scene, when nothing is
+// delivered), so the two stay valid while a step's events go out; handlers may only take them
+// out of the world, which the registration numbers show.
 struct Event {
     EventKind kind;
-    Ref<Collider> a, b;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     std::uint64_t regA = 0, regB = 0;
 };
 
@@ -200,7 +218,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Proxy>> proxies;
     std::vector<std::unique_ptr<Body>> bodies;  // rigidbodies
     std::vector<physics_detail::Pair> pairs;    // touching trigger pairs, sorted by key
-    std::vector<physics_detail::Pair> found;
+    std::vector<physics_detail::Pair> found;    // the next step's pairs, sorted by key
+    std::vector<physics_detail::Pair> entering;  // pairs of the search not touching before, sorted
     // Every built collider has a leaf in the tree of its layer (trigger pairs and queries look
     // only into the trees of the layers they meet); layers outside 0..31 share the last tree.
     static constexpr int kOddLayers = 32;
@@ -212,13 +231,15 @@ struct PhysicsWorld::Impl {
     std::array<std::vector<physics_detail::Event>, 3> events;  // by EventKind
     std::uint64_t nextReg = 1;
     std::uint64_t nextBodyId = 1;
-    bool anyDirty = false;
+    std::vector<Proxy*> dirtyProxies;  // colliders to attach at the next flush
+    std::vector<Proxy*> flushing;
     float stepLength = 0.02f;
 
     // --- colliders and bodies (physics_bodies.cpp) ---
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void markDirty(Collider& c);
+    void queue(Proxy& x);  // attach it afresh at the next flush
     void addBody(Rigidbody2D& rb);
     void removeBody(Rigidbody2D& rb);
     // Attaches new and changed colliders (before steps and queries).
@@ -251,6 +272,8 @@ struct PhysicsWorld::Impl {
     }
     const b2DynamicTree& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
     void dropCandidate(std::uint32_t k);
+    // Ends the collider's touching pairs now (it leaves the world); returns the partners.
+    std::vector<Ref<Collider>> endPairs(Proxy& x);
     void findPairs();
     void dispatchEvents();
     void deliver(physics_detail::EventKind kind, Collider& self, Collider& other,

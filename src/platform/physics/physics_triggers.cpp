@@ -101,6 +101,10 @@ void eraseIndex(std::vector<std::uint32_t>& list, std::uint32_t k) {
 
 }  // namespace
 
+// How many steps' travel a moving leaf's fat bounds reach ahead of it (Box2D's tree adds four
+// times the displacement it is given): a projectile is refiled every dozen steps, not every three.
+constexpr float kLead = 3.0f;
+
 void PhysicsWorld::Impl::markMoved(Proxy& x) {
     if (x.leafMoved) return;
     x.leafMoved = true;
@@ -128,7 +132,7 @@ void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
         auto& tree = *trees[static_cast<size_t>(home)];
         const b2Vec2 d = xf.p - x.leafXf.p;
         const bool moving = d.x != 0.0f || d.y != 0.0f;
-        if (!(moving && tree.GetFatAABB(x.leaf).Contains(box)) && tree.MoveProxy(x.leaf, box, d)) markMoved(x);
+        if (!(moving && tree.GetFatAABB(x.leaf).Contains(box)) && tree.MoveProxy(x.leaf, box, kLead * d)) markMoved(x);
     }
     x.leafXf = xf;
 }
@@ -187,6 +191,20 @@ void PhysicsWorld::Impl::dropCandidate(std::uint32_t k) {
     freeCandidates.push_back(k);
 }
 
+std::vector<Ref<Collider>> PhysicsWorld::Impl::endPairs(Proxy& x) {
+    std::vector<Ref<Collider>> partners;
+    for (std::uint32_t k : x.pairIdx) {
+        Pair& p = pairs[k];
+        if (p.dead) continue;
+        p.dead = true;  // left in place so the other colliders' pair indices stay valid
+        Proxy* partner = p.a == &x ? p.b : p.a;
+        eraseIndex(partner->pairIdx, k);  // a proxy lists only its live pairs
+        partners.emplace_back(partner->collider);
+    }
+    x.pairIdx.clear();
+    return partners;
+}
+
 void PhysicsWorld::Impl::findPairs() {
     ++pairStep;
     // Refit the leaves of colliders whose bodies moved in the step.
@@ -225,10 +243,15 @@ void PhysicsWorld::Impl::findPairs() {
         if (x) x->leafMoved = false;
     movedLeaves.clear();
 
-    found.clear();
+    // The new pair set, in key order without sorting all of it: the pairs that go on touching
+    // keep their order from the last step; only the pairs entering are sorted, then the two
+    // lists are merged.
+    entering.clear();
     for (std::uint32_t k = 0; k < candidates.size(); ++k) {
         Candidate& c = candidates[k];
         if (!c.live) continue;
+        const std::int32_t linked = c.pair;
+        c.pair = -1;
         if (!fatOverlap(*c.a, *c.b)) {
             dropCandidate(k);
             continue;
@@ -237,9 +260,25 @@ void PhysicsWorld::Impl::findPairs() {
             c.fresh = false;
             c.touching = overlaps(*c.a, *c.b);
         }
-        if (c.touching) found.push_back(makePair(*c.a, *c.b));
+        if (!c.touching) continue;
+        if (linked >= 0 && !pairs[static_cast<size_t>(linked)].dead) {
+            pairs[static_cast<size_t>(linked)].still = true;
+            continue;
+        }
+        Pair p = makePair(*c.a, *c.b);
+        p.cand = k;
+        entering.push_back(p);
     }
-    std::sort(found.begin(), found.end());
+    std::sort(entering.begin(), entering.end());
+    found.clear();
+    size_t j = 0;
+    for (Pair& p : pairs) {
+        if (!p.still) continue;
+        p.still = false;
+        while (j < entering.size() && entering[j] < p) found.push_back(entering[j++]);
+        found.push_back(p);
+    }
+    found.insert(found.end(), entering.begin() + static_cast<std::ptrdiff_t>(j), entering.end());
 }
 
 void PhysicsWorld::Impl::dispatchEvents() {
@@ -248,7 +287,7 @@ void PhysicsWorld::Impl::dispatchEvents() {
     for (auto& list : events) list.clear();
     auto add = [&](EventKind k, const Pair& p) {
         events[static_cast<size_t>(k)].push_back(
-            Event{k, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.a->reg, p.b->reg});
+            Event{k, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
     };
     size_t i = 0, j = 0;
     // Pairs already ended by a collider leaving the world were told their exit then.
@@ -267,33 +306,36 @@ void PhysicsWorld::Impl::dispatchEvents() {
         }
         skipDead();
     }
+    // Only the colliders of live pairs list any (endPairs keeps the lists to live pairs).
+    for (const Pair& p : pairs)
+        if (!p.dead) {
+            p.a->pairIdx.clear();
+            p.b->pairIdx.clear();
+        }
     pairs.swap(found);
-    for (auto& x : proxies) x->pairIdx.clear();
     for (std::uint32_t k = 0; k < pairs.size(); ++k) {
         pairs[k].a->pairIdx.push_back(k);
         pairs[k].b->pairIdx.push_back(k);
+        candidates[pairs[k].cand].pair = static_cast<std::int32_t>(k);
     }
     // The event lists are member scratch: handlers cannot start another step.
     for (const auto& list : events)
         for (const Event& e : list) {
             if (owner.shuttingDown()) return;
-            Collider* a = e.a.get();
-            Collider* b = e.b.get();
-            if (!a || !b) continue;
-            deliver(e.kind, *a, *b, e);
-            if ((a = e.a.get()) && (b = e.b.get())) deliver(e.kind, *b, *a, e);
+            deliver(e.kind, *e.a, *e.b, e);
+            deliver(e.kind, *e.b, *e.a, e);
         }
 }
 
 void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other, const Event& e) {
     GameObject& o = self.gameObject();
     auto valid = [&] {
-        if (owner.shuttingDown() || !e.a || !e.b) return false;
+        if (owner.shuttingDown()) return false;
         if (kind == EventKind::Exit) return true;
         // Enter and stay only while the pair is still in the world: a handler may have switched
         // one side off (its exit has then been delivered already).
-        const Collider* a = e.a.get();
-        const Collider* b = e.b.get();
+        const Collider* a = e.a;
+        const Collider* b = e.b;
         return a->proxy() && b->proxy() && a->proxy()->reg == e.regA && b->proxy()->reg == e.regB;
     };
     const unsigned char missing = kind == EventKind::Enter  ? Component::kNoEnter

@@ -66,6 +66,8 @@ public:
     // Object by "/"-separated name path from the roots ("Player/Hands/Gun").
     GameObject* find(std::string_view path) const;
     size_t objectCount() const { return objects_.size(); }
+    // Objects created in this scene so far, removed ones included.
+    std::uint64_t objectsCreated() const { return nextObjectId_ - 1; }
 
     // The scene's instance of a subsystem's state T (derived from SceneExtension).
     template <class T>

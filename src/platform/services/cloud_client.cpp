@@ -1,5 +1,7 @@
 #include "platform/services/cloud_client.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -55,8 +57,9 @@ std::string treePath(const std::vector<std::string>& path) {
 
 }  // namespace
 
-CloudClient::CloudClient(std::string url, CompletionQueue& completions)
-    : url_(std::move(url)), completions_(completions) {
+CloudClient::CloudClient(std::string url, CompletionQueue& completions, std::filesystem::path journal)
+    : url_(std::move(url)), completions_(completions), journal_(std::move(journal)) {
+    loadJournal();
     while (!url_.empty() && url_.back() == '/') url_.pop_back();
     http_ = std::make_unique<CloudTransport>(url_);
     if (CloudTransport::blocking()) worker_ = std::thread([this] { run(); });
@@ -70,12 +73,89 @@ CloudClient::~CloudClient() {
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     http_.reset();  // answers still on their way are dropped
+    if (journalFile_) std::fclose(journalFile_);
+}
+
+// --- the journal of writes not yet done ---------------------------------------------
+// One JSON object a line: {"w":N,"owner":UID,"path":P,"value":V} when write N is issued,
+// {"d":N} when it is done. Rewritten with only the open writes whenever none is in flight.
+
+void CloudClient::loadJournal() {
+    if (journal_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(journal_.parent_path(), ec);
+    if (std::FILE* in = std::fopen(journal_.c_str(), "r")) {
+        std::string line;
+        for (int c; (c = std::fgetc(in)) != EOF;) {
+            if (c != '\n') {
+                line += static_cast<char>(c);
+                continue;
+            }
+            const json j = json::parse(line, nullptr, false);
+            line.clear();
+            // A line cut short by a crash, or anything else unreadable, is passed over.
+            if (!j.is_object()) continue;
+            if (j.contains("d") && j["d"].is_number_integer()) {
+                const long long done = j["d"].get<long long>();
+                std::erase_if(kept_, [done](const Kept& k) { return k.entry == done; });
+            } else if (j.contains("w") && j["w"].is_number_integer() && j.contains("path") && j["path"].is_string() &&
+                       j.contains("value")) {
+                kept_.push_back({j["w"].get<long long>(), j.value("owner", ""), j["path"].get<std::string>(),
+                                 j["value"]});
+            }
+        }
+        std::fclose(in);
+    }
+    for (const auto& k : kept_) lastEntry_ = std::max(lastEntry_, k.entry);
+    unsaved_ = kept_.size();
+    compactJournal();
+}
+
+void CloudClient::journalLine(const json& line) {
+    if (!journalFile_) return;
+    const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    std::fwrite(text.data(), 1, text.size(), journalFile_);
+    std::fflush(journalFile_);
+}
+
+void CloudClient::compactJournal() {
+    if (journal_.empty()) return;
+    if (journalFile_) std::fclose(journalFile_);
+    journalFile_ = std::fopen(journal_.c_str(), "w");
+    if (!journalFile_) return;  // the writes still go out; only a restart would lose them
+    ::chmod(journal_.c_str(), 0600);
+    for (const auto& k : kept_) journalLine({{"w", k.entry}, {"owner", k.owner}, {"path", k.path}, {"value", k.value}});
+}
+
+// The kept writes of the player who just signed in go to the front, in their order.
+void CloudClient::takeKept() {
+    const std::string uid = std::move(resumeFor_);
+    resumeFor_.clear();
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
+        if (it->owner == uid || it->owner.empty())
+            jobs_.push_front({{"PUT", it->path, std::move(it->value), true}, {}, {}, true, it->entry});
+    std::erase_if(kept_, [&uid](const Kept& k) { return k.owner == uid || k.owner.empty(); });
+}
+
+void CloudClient::setOwner(const std::string& uid) {
+    std::lock_guard lock(mutex_);
+    owner_ = uid;
+}
+
+void CloudClient::resumeWrites(const std::string& uid) {
+    std::lock_guard lock(mutex_);
+    resumeFor_ = uid;  // taken when the sign-in in front is settled
 }
 
 void CloudClient::post(Call call, After after, std::function<void(const Reply&)> finish, bool retry) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(call), std::move(after), std::move(finish), retry});
+        long long entry = 0;
+        if (retry && journalFile_) {
+            entry = ++lastEntry_;
+            journalLine({{"w", entry}, {"owner", owner_}, {"path", call.path}, {"value", call.body ? *call.body : json()}});
+        }
+        jobs_.push_back({std::move(call), std::move(after), std::move(finish), retry, entry});
         if (retry) ++unsaved_;
     }
     if (CloudTransport::blocking())
@@ -162,11 +242,15 @@ bool CloudClient::settle(Reply r) {
             return false;
         }
         reachable_ = r.reached;
+        const Job& done = jobs_.front();
         finish = std::move(jobs_.front().finish);
-        if (jobs_.front().retry) --unsaved_;
+        if (done.retry) --unsaved_;
+        if (done.entry) journalLine({{"d", done.entry}});
         jobs_.pop_front();
+        if (!resumeFor_.empty()) takeKept();
+        if (journalFile_ && unsaved_ == kept_.size()) compactJournal();
     }
-    completions_.push([finish = std::move(finish), r = std::move(r)] { finish(r); });
+    if (finish) completions_.push([finish = std::move(finish), r = std::move(r)] { finish(r); });
     return true;
 }
 
@@ -287,6 +371,7 @@ Request<AuthSession> CloudAuth::grant(const std::string& path, json body, const 
                 return;
             }
             c.setTokens(g.value("access", ""), session->token);
+            c.resumeWrites(session->user.userId);
         },
         [this, r, session](const CloudClient::Reply& reply) mutable {
             if (!ok(reply)) {
@@ -294,6 +379,7 @@ Request<AuthSession> CloudAuth::grant(const std::string& path, json body, const 
                 return;
             }
             setUser(session->user);
+            client_->setOwner(session->user.userId);
             r.complete(*session);
         },
         false);
@@ -359,6 +445,7 @@ void CloudAuth::signOut() {
             [](CloudClient& c, CloudClient::Reply&) { c.clearTokens(); }, [](const CloudClient::Reply&) {},
             false);
         setUser(std::nullopt);
+        client_->setOwner({});
     }
 }
 

@@ -6,7 +6,14 @@
 // answers again (unsavedWrites() counts them, so the game can tell the player the profile is not yet saved);
 // other requests fail at once with the network error code. An expired access token is refreshed and the
 // request sent again; the refresh token rotates and tokenRotated() reports the new one.
+//
+// With a journal file, writes not yet confirmed survive the game quitting: each write is added
+// to the file when issued and marked done when the service took it (or refused it for good). At
+// the next start the writes left in the file wait until their player signs in again, then go out
+// first, in their order, before anything issued after the sign-in.
 #include <condition_variable>
+#include <cstdio>
+#include <filesystem>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -14,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,8 +33,9 @@ namespace pustosh {
 
 class CloudClient {
   public:
-    CloudClient(std::string url, CompletionQueue& completions);
-    // Stops the worker; writes not yet sent are dropped (unsavedWrites() said so).
+    // `journal` empty: writes not yet sent are lost when the game quits.
+    CloudClient(std::string url, CompletionQueue& completions, std::filesystem::path journal = {});
+    // Stops the worker; writes not yet sent stay in the journal.
     ~CloudClient();
     CloudClient(const CloudClient&) = delete;
     CloudClient& operator=(const CloudClient&) = delete;
@@ -51,7 +60,12 @@ class CloudClient {
     // service answers; the others fail with an unreached reply when it does not.
     void post(Call call, After after, std::function<void(const Reply&)> finish, bool retry);
 
+    // The player whose writes are issued from now on (game loop; empty: nobody signed in).
+    void setOwner(const std::string& uid);
+
     void setTokens(std::string access, std::string refresh);
+    // Client side, when `uid` has signed in: that player's journalled writes go right after.
+    void resumeWrites(const std::string& uid);
     void clearTokens();
 
     size_t unsavedWrites() const;
@@ -69,7 +83,18 @@ class CloudClient {
         After after;
         std::function<void(const Reply&)> finish;
         bool retry;
+        long long entry = 0;  // its journal line (0: not journalled)
     };
+    // A write read back from the journal, waiting for its player.
+    struct Kept {
+        long long entry;
+        std::string owner, path;
+        nlohmann::json value;
+    };
+    void loadJournal();
+    void journalLine(const nlohmann::json& line);  // these with mutex_ held
+    void compactJournal();
+    void takeKept();
     void send(const std::string& method, const std::string& path, const nlohmann::json* body,
               const std::string& token, std::function<void(Reply)> done);
     // One attempt of a job (with the token refresh); `done` gets the reply (after `after`).
@@ -86,6 +111,11 @@ class CloudClient {
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
+    std::filesystem::path journal_;
+    std::FILE* journalFile_ = nullptr;
+    long long lastEntry_ = 0;
+    std::vector<Kept> kept_;
+    std::string owner_, resumeFor_;
     size_t unsaved_ = 0;
     bool busy_ = false, stop_ = false, reachable_ = true;
     int pauseMs_ = 100;

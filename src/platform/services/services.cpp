@@ -71,7 +71,9 @@ bool Services::cloud() {
     if (cloud_) return true;
     const std::string url = cloudUrl();
     if (url.empty()) return false;
-    cloud_ = std::make_shared<CloudClient>(url, completions_);
+    // Writes the service has not confirmed yet are kept in the profile directory across restarts.
+    cloud_ = std::make_shared<CloudClient>(url, completions_,
+                                           inMemory() ? std::filesystem::path() : profileDir() / "cloud_queue.jsonl");
     cloud_->tokenRotated = [this](const std::string& old, const std::string& fresh) {
         CredentialStore& c = credentials();
         if (c.get(kSessionTokenName) == old) c.set(kSessionTokenName, fresh);
