@@ -1,6 +1,8 @@
 // pustosh-cloud over loopback, 16 clients each on its own connection and its own account:
 // durable one-leaf writes, node reads, and the menu's save as a burst of 30 writes from one
-// client. Counters: requests per second over all clients, and p50 / p99 latency in ms.
+// client. Counters: requests per second over all clients, and p50 / p99 latency in ms. Each runs
+// on SQLite (argument 0) and on PostgreSQL (argument 1: a private server the benchmark starts,
+// or the one $PUSTOSH_TEST_PG_INFO names, on a fresh database).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "cloud/server.hpp"
+#include "pg_test_database.hpp"
 
 namespace {
 
@@ -28,7 +31,8 @@ struct Service {
         std::string uid, access;
     };
     std::vector<Account> accounts;
-    explicit Service(int players) {
+    std::unique_ptr<test::PgTestDatabase> pg;
+    Service(int players, bool postgres) {
         const char* base = std::getenv("PUSTOSH_BENCH_DIR");
         dir = std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path().c_str()) /
               ("pustosh_bench_cloud_" + std::to_string(::getpid()));
@@ -40,7 +44,11 @@ struct Service {
         s.hashMemory = 8192;  // sign-ups are not what is measured
         s.hashPasses = 1;
         s.threads = 32;
-        server = std::make_unique<CloudServer>(s, openSqliteStorage(s.database), log);
+        if (postgres) {
+            pg = std::make_unique<test::PgTestDatabase>();
+            s.databaseUrl = pg->url;
+        }
+        server = std::make_unique<CloudServer>(s, openStorage(s), log);
         server->bind();
         thread = std::thread([this] { server->run(); });
         while (!server->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -57,6 +65,7 @@ struct Service {
         server->stop();
         thread.join();
         server.reset();
+        pg.reset();
         std::filesystem::remove_all(dir);
     }
 };
@@ -96,7 +105,7 @@ void report(benchmark::State& state, std::vector<double>& lat, double seconds) {
 constexpr int kClients = 16;
 
 void CloudWrites16(benchmark::State& state) {
-    Service s(kClients);
+    Service s(kClients, state.range(0) == 1);
     for (auto _ : state) {
         auto t0 = Clock::now();
         auto lat = storm(s, 200, [](httplib::Client& h, const httplib::Headers& hd, const std::string& uid, int i) {
@@ -105,10 +114,10 @@ void CloudWrites16(benchmark::State& state) {
         report(state, lat, std::chrono::duration<double>(Clock::now() - t0).count());
     }
 }
-BENCHMARK(CloudWrites16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CloudWrites16)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CloudReads16(benchmark::State& state) {
-    Service s(kClients);
+    Service s(kClients, state.range(0) == 1);
     for (auto _ : state) {
         auto t0 = Clock::now();
         auto lat = storm(s, 500, [](httplib::Client& h, const httplib::Headers& hd, const std::string& uid, int) {
@@ -117,11 +126,11 @@ void CloudReads16(benchmark::State& state) {
         report(state, lat, std::chrono::duration<double>(Clock::now() - t0).count());
     }
 }
-BENCHMARK(CloudReads16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CloudReads16)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The menu's save: 30 leaf writes issued back to back by each client, timed as one burst.
 void CloudMenuSaveBurst16(benchmark::State& state) {
-    Service s(kClients);
+    Service s(kClients, state.range(0) == 1);
     for (auto _ : state) {
         auto t0 = Clock::now();
         auto lat = storm(s, 5, [](httplib::Client& h, const httplib::Headers& hd, const std::string& uid, int) {
@@ -133,6 +142,6 @@ void CloudMenuSaveBurst16(benchmark::State& state) {
         state.counters["per_s"] = state.counters["per_s"] * 30;  // writes, not bursts
     }
 }
-BENCHMARK(CloudMenuSaveBurst16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CloudMenuSaveBurst16)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -59,7 +59,7 @@ CLOUD_BIN=${PUSTOSH_CLOUD_BIN:-$ROOT/build/ci/pustosh-cloud}
 if [ -x "$CLOUD_BIN" ]; then
   CLOUD_PORT=$(free_port)
   PUSTOSH_CLOUD_PORT=$CLOUD_PORT PUSTOSH_CLOUD_DATABASE="$OUT/cloud.sqlite" PUSTOSH_CLOUD_THREADS=4 \
-    PUSTOSH_CLOUD_ALLOW_ORIGIN="http://127.0.0.1:$PORT" "$CLOUD_BIN" >"$OUT/cloud.log" 2>&1 &
+    PUSTOSH_CLOUD_CORS_ORIGIN="http://127.0.0.1:$PORT" "$CLOUD_BIN" >"$OUT/cloud.log" 2>&1 &
   PIDS+=($!)
   wait_http "http://127.0.0.1:$CLOUD_PORT/health"
   sed -i "s|name=\"pustosh-cloud-url\" content=\"[^\"]*\"|name=\"pustosh-cloud-url\" content=\"http://127.0.0.1:$CLOUD_PORT\"|" "$PAGE/index.html"

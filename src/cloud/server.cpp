@@ -119,22 +119,6 @@ bool CloudServer::running() const {
     return http_->is_running();
 }
 
-bool CloudServer::originAllowed(const std::string& origin) const {
-    const std::string& list = settings_.allowOrigin;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(',', start);
-        if (end == std::string::npos) end = list.size();
-        std::string item = list.substr(start, end - start);
-        item.erase(0, item.find_first_not_of(' '));
-        item.erase(item.find_last_not_of(' ') + 1);
-        while (!item.empty() && item.back() == '/') item.pop_back();
-        if (!item.empty() && item == origin) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 void CloudServer::routes() {
     auto& h = *http_;
     const int threads = settings_.threads;
@@ -167,18 +151,22 @@ void CloudServer::routes() {
         answer(res, 500, {{"error", {{"message", "the service failed; nothing was changed"}}}});
     });
 
-    // The game's browser build may be served from another address than the service: the
-    // pages named in allow_origin may call it (their preflight requests are answered too).
-    h.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        const std::string origin = req.get_header_value("Origin");
-        if (origin.empty() || !originAllowed(origin)) return;
-        res.set_header("Access-Control-Allow-Origin", origin);
-        res.set_header("Vary", "Origin");
-        res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
-        res.set_header("Access-Control-Allow-Methods", "GET, PUT, POST, OPTIONS");
-        res.set_header("Access-Control-Max-Age", "600");
-    });
-    h.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    // Pages of the browser build on another origin: tokens travel in the Authorization header,
+    // never in cookies, so the answers carry no credentials permission.
+    if (!settings_.corsOrigin.empty()) {
+        const std::string origin = settings_.corsOrigin;
+        h.set_post_routing_handler([origin](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Access-Control-Allow-Origin", origin);
+            res.set_header("Access-Control-Expose-Headers", "Retry-After");
+            if (origin != "*") res.set_header("Vary", "Origin");
+        });
+        h.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 204;
+            res.set_header("Access-Control-Allow-Methods", "GET, PUT, PATCH, POST, OPTIONS");
+            res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+            res.set_header("Access-Control-Max-Age", "86400");
+        });
+    }
 
     h.Get("/health", [](const httplib::Request&, httplib::Response& res) { answer(res, 200, {{"status", "ok"}}); });
 

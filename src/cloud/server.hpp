@@ -44,8 +44,6 @@ class CloudServer {
 
   private:
     void routes();
-    // Whether a web page of this origin may call the service (the allow_origin setting).
-    bool originAllowed(const std::string& origin) const;
     // Drops expired tokens now and every `purge_seconds` until stop().
     void purgeLoop();
     CloudSettings settings_;

@@ -45,6 +45,7 @@ std::vector<std::string> loadSettings(CloudSettings& s, const std::string& file)
         {"database_url", text(s.databaseUrl)},
         {"database_connections", number(s.databaseConnections, 0)},
         {"purge_seconds", number(s.purgeSeconds, 1LL)},
+        {"cors_origin", text(s.corsOrigin)},
         {"tls_cert", text(s.tlsCert)},
         {"tls_key", text(s.tlsKey)},
         {"body_limit", number(s.bodyLimit, size_t{1024})},
@@ -56,7 +57,6 @@ std::vector<std::string> loadSettings(CloudSettings& s, const std::string& file)
         {"hash_memory", number(s.hashMemory, size_t{8192})},
         {"hash_passes", number(s.hashPasses, 1ULL)},
         {"threads", number(s.threads, 1)},
-        {"allow_origin", text(s.allowOrigin)},
     };
     std::vector<std::string> problems;
     if (!file.empty()) {

@@ -16,6 +16,8 @@ struct CloudSettings {
     std::string databaseUrl;
     int databaseConnections = 0;  // PostgreSQL connections per instance (0: one per request thread)
     long long purgeSeconds = 3600;  // how often expired tokens are dropped
+    // The web origin (or "*") whose pages may call the service from a browser; empty: none.
+    std::string corsOrigin;
     std::string tlsCert;  // both set: HTTPS
     std::string tlsKey;
     size_t bodyLimit = 64 * 1024;       // bytes of a request body
@@ -27,9 +29,6 @@ struct CloudSettings {
     size_t hashMemory = size_t{19} << 20;
     unsigned long long hashPasses = 2;
     int threads = 16;
-    // Web pages (origins such as "https://play.example.org", comma-separated) whose scripts may
-    // call the service: the game's browser build served from another address. Empty: none.
-    std::string allowOrigin;
 };
 
 // Reads `file` (when not empty) and the environment over the defaults. Problems (an unknown

@@ -12,6 +12,7 @@
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/engine.hpp"
+#include "player/camera_anchor.hpp"
 #include "player/camera_follow.hpp"
 #include "player/follow_x.hpp"
 #include "player/hud_elements.hpp"
@@ -148,8 +149,11 @@ void Player::placeAt(const glm::vec3& at) {
     if (GameObject* cam = main.get()) {
         // The camera's rig follows sideways by itself each frame; its own follower eases the
         // height, which would otherwise slide across the map from the old place.
+        CameraFollow* follow = cam->getComponent<CameraFollow>();
+        if (GameObject* point = follow ? follow->player.get() : nullptr)
+            if (CameraAnchor* anchor = point->getComponent<CameraAnchor>()) anchor->snap();
         if (auto* rig = cam->parent() ? cam->parent()->getComponent<FollowX>() : nullptr) rig->update(0.0f);
-        if (CameraFollow* c = cam->getComponent<CameraFollow>()) c->snap();
+        if (follow) follow->snap();
     }
 }
 

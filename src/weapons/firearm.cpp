@@ -4,6 +4,7 @@
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/widgets.hpp"
+#include "player/screen_shake.hpp"
 #include "weapons/projectile.hpp"
 
 namespace pustosh {
@@ -91,6 +92,7 @@ void Firearm::Shot() {
     timeBtwShots = startTimeBtwShots;
     currentAmmo -= 1;
     if (AudioSource* a = shot.get()) a->play();
+    ScreenShake::request(scene(), ScreenShake::gunStrength(kind().className));
 }
 
 void Firearm::Reload() {

@@ -211,46 +211,20 @@ TEST_P(CloudServiceTest, PasswordsAreRehashedWhenTheCostRises) {
               200);
 }
 
-// The browser build served from another address calls the service from its page: only the
-// pages named in allow_origin get the headers that let their scripts read the answers.
-TEST_P(CloudServiceTest, OnlyTheNamedWebPagesMayCallTheService) {
-    cloud.reset();
-    settings.allowOrigin = "https://play.example.org, http://127.0.0.1:8080/";
-    cloud = std::make_unique<RunningCloud>(settings);
-    struct Case {
-        const char* origin;
-        bool allowed;
-    };
-    for (const Case& c : {Case{"https://play.example.org", true}, Case{"http://127.0.0.1:8080", true},
-                          Case{"https://evil.example.org", false}, Case{"https://play.example.org.evil", false}}) {
-        SCOPED_TRACE(c.origin);
-        httplib::Client client("127.0.0.1", port());
-        // The preflight of a JSON request with a token.
-        auto pre = client.Options("/auth/signin", {{"Origin", c.origin},
-                                                   {"Access-Control-Request-Method", "POST"},
-                                                   {"Access-Control-Request-Headers", "authorization, content-type"}});
-        ASSERT_TRUE(pre);
-        auto get = client.Get("/health", {{"Origin", c.origin}});
-        ASSERT_TRUE(get);
-        EXPECT_EQ(get->status, 200);
-        for (const httplib::Result* r : {&pre, &get}) {
-            if (c.allowed) {
-                EXPECT_EQ((*r)->get_header_value("Access-Control-Allow-Origin"), c.origin);
-                EXPECT_NE((*r)->get_header_value("Access-Control-Allow-Headers").find("Authorization"),
-                          std::string::npos);
-            } else {
-                EXPECT_FALSE((*r)->has_header("Access-Control-Allow-Origin"));
-            }
-        }
-    }
-    // Without the setting no page may.
-    cloud.reset();
-    settings.allowOrigin.clear();
-    cloud = std::make_unique<RunningCloud>(settings);
-    httplib::Client client("127.0.0.1", port());
-    auto get = client.Get("/health", {{"Origin", "https://play.example.org"}});
-    ASSERT_TRUE(get);
-    EXPECT_FALSE(get->has_header("Access-Control-Allow-Origin"));
+TEST_P(CloudServiceTest, BrowserPagesOfTheNamedOriginMayCallIt) {
+    httplib::Client c("127.0.0.1", port());
+    EXPECT_FALSE(c.Get("/health")->has_header("Access-Control-Allow-Origin"));  // none unless asked for
+    cloud->stop();
+    settings.corsOrigin = "https://play.example.org";
+    cloud->start(settings);
+    httplib::Client b("127.0.0.1", port());
+    auto pre = b.Options("/db/abc/exp", {{"Origin", "https://play.example.org"}, {"Access-Control-Request-Method", "PUT"}});
+    ASSERT_TRUE(pre);
+    EXPECT_EQ(pre->status, 204);
+    EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), "https://play.example.org");
+    EXPECT_NE(pre->get_header_value("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
+    auto get = b.Get("/health");
+    EXPECT_EQ(get->get_header_value("Access-Control-Allow-Origin"), "https://play.example.org");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -1,7 +1,6 @@
 // The controls in the two game scenes: the aim joystick moves the marker and turns the carried
-// gun (its bullets leave toward the push) and the player faces the marker; the camera keeps the
-// player in the middle of the view sideways; a finger on the world gets a marker; the equipment
-// control opens and closes its panel.
+// gun (its bullets leave toward the push) and the player faces the marker; a finger on the world
+// gets a marker; the equipment control opens and closes its panel.
 #include <cmath>
 #include <string>
 
@@ -63,22 +62,6 @@ TEST_F(ControlsInScenes, AimJoystickMovesTheMarkerTurnsTheGunAndThePlayerFacesTh
         seconds(0.2f);
         EXPECT_GT(gun->transform().up().x, 0.99f);
         aim->setAxes(0.0f, 0.0f, false);
-    }
-}
-
-TEST_F(ControlsInScenes, CameraKeepsThePlayerInTheMiddleSideways) {
-    for (const char* name : {"world", "labs"}) {
-        SCOPED_TRACE(name);
-        open(name);
-        GameObject* player = scene().findWithTag("Player");
-        Camera* cam = Camera::main(scene());
-        ASSERT_TRUE(player && cam);
-        EXPECT_NEAR(cam->transform().position().x, player->transform().position().x, 1e-3f);
-        Joystick* move = scene().find("PlayerRig/HUD/MoveJoystick")->getComponent<Joystick>();
-        move->setAxes(1.0f, 0.0f);
-        seconds(1.0f);
-        EXPECT_NEAR(cam->transform().position().x, player->transform().position().x, 1e-3f);
-        move->setAxes(0.0f, 0.0f, false);
     }
 }
 

@@ -93,12 +93,16 @@ TEST_F(Placement, MarkerAndCameraStayWithThePlayerAtEverySpawnThroughARunAndAPla
             // A placement far away, as a respawn makes: everything comes along at once.
             const glm::vec2 before = around();
             const float facing = player->transform().eulerAngles().y;
-            const glm::vec3 far = player->transform().position() + glm::vec3(-80.0f, 0.0f, 0.0f);
+            // (Westward when that stays inside the world's walls, else eastward.)
+            const glm::vec3 from = player->transform().position();
+            const glm::vec3 far = from + glm::vec3(from.x - 80.0f > 20.0f ? -80.0f : 80.0f, 0.0f, 0.0f);
             player->getComponent<Player>()->placeAt(far);
             EXPECT_NEAR(around().x, before.x, 0.1f);  // the player may still be settling on the ground
             EXPECT_NEAR(around().y, before.y, 0.1f);
             frames(1);
-            EXPECT_NEAR(cam->transform().position().x, player->transform().position().x, 0.2f);
+            // The view is on the player, ahead of it by no more than the look-ahead.
+            EXPECT_NEAR(cam->transform().position().x, player->transform().position().x,
+                        cam->size * 16.0f / 9.0f * 0.25f);
             expectWithPlayer("after the placement");
             EXPECT_NEAR(player->transform().eulerAngles().y, facing, 1e-3f) << "no turn round";
         }

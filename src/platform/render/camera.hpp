@@ -21,6 +21,9 @@ public:
     // Scene values.
     float size = 5.0f;
     Color background{0.08f, 0.09f, 0.11f, 1.0f};
+    // Drawing only: moves the picture by this many world units (a screen shake). Not a scene
+    // value and not part of the state: touches and world conversions ignore it.
+    glm::vec2 shakeOffset{0.0f};
 
     // The camera drawing the scene, or null.
     static Camera* main(Scene& scene);

@@ -25,7 +25,7 @@ View cameraView(Scene& scene, glm::vec2 screen) {
     float size = 5.0f;
     if (Camera* c = Camera::main(scene)) {
         glm::vec3 p = c->transform().position();
-        center = {p.x, p.y};
+        center = glm::vec2{p.x, p.y} + c->shakeOffset;
         size = c->size;
     }
     View v;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 #include "platform/scene/engine.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/services/settings_store.hpp"
+#include "platform/ui/canvas.hpp"
 
 namespace pustosh {
 
@@ -21,7 +24,23 @@ PlayerOptions clampOptions(PlayerOptions o) {
     o.joystickSize =
         clampOr(o.joystickSize, PlayerOptions::kMinSize, PlayerOptions::kMaxSize, d.joystickSize);
     o.joystickOpacity = clampOr(o.joystickOpacity, PlayerOptions::kMinOpacity, 1.0f, d.joystickOpacity);
+    o.buttonSize = clampOr(o.buttonSize, PlayerOptions::kMinSize, PlayerOptions::kMaxSize, d.buttonSize);
+    o.buttonOpacity = clampOr(o.buttonOpacity, PlayerOptions::kMinOpacity, 1.0f, d.buttonOpacity);
+    for (float& inset : o.safeArea) inset = clampOr(inset, 0.0f, PlayerOptions::kMaxInset, 0.0f);
     return o;
+}
+
+bool parseSafeArea(const std::string& text, float out[4]) {
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    std::istringstream in(spaced);
+    float v[4];
+    for (float& x : v)
+        if (!(in >> x)) return false;
+    std::string rest;
+    if (in >> rest) return false;
+    std::copy(v, v + 4, out);
+    return true;
 }
 
 PlayerOptions readOptions(const SettingsStore& s) {
@@ -32,6 +51,11 @@ PlayerOptions readOptions(const SettingsStore& s) {
     o.joystickSize = s.getFloat(option_keys::kJoystickSize, d.joystickSize);
     o.joystickOpacity = s.getFloat(option_keys::kJoystickOpacity, d.joystickOpacity);
     o.controlsShown = s.getBool(option_keys::kControlsShown, d.controlsShown);
+    o.buttonSize = s.getFloat(option_keys::kButtonSize, d.buttonSize);
+    o.buttonOpacity = s.getFloat(option_keys::kButtonOpacity, d.buttonOpacity);
+    o.screenShake = s.getBool(option_keys::kScreenShake, d.screenShake);
+    parseSafeArea(s.getString(option_keys::kSafeArea), o.safeArea);
+    if (const char* env = std::getenv("PUSTOSH_SAFE_AREA")) parseSafeArea(env, o.safeArea);
     return clampOptions(o);
 }
 
@@ -42,11 +66,15 @@ void writeOptions(SettingsStore& s, const PlayerOptions& in) {
     s.setFloat(option_keys::kJoystickSize, o.joystickSize);
     s.setFloat(option_keys::kJoystickOpacity, o.joystickOpacity);
     s.setBool(option_keys::kControlsShown, o.controlsShown);
+    s.setFloat(option_keys::kButtonSize, o.buttonSize);
+    s.setFloat(option_keys::kButtonOpacity, o.buttonOpacity);
+    s.setBool(option_keys::kScreenShake, o.screenShake);
 }
 
 void applyOptions(Engine& engine, const PlayerOptions& o) {
     engine.audio().setMasterVolume(o.volume);
     engine.fullscreen = o.fullscreen;
+    setSafeArea({o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]});
 }
 
 std::string startScene(const std::vector<std::string>& list, const SettingsStore& store) {

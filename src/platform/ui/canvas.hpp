@@ -21,6 +21,25 @@ struct CanvasRect {
     bool operator==(const CanvasRect&) const = default;
 };
 
+// Canvas units kept clear along each edge (a phone's notch, rounded corners, gesture bar).
+// Widgets anchored on the canvas itself sit inside the safe rectangle, stretched panels too;
+// other "stretch" widgets on the canvas (full-screen shades and backgrounds) cover all of it. Program-wide, set from the
+// player's options; zero by default.
+struct SafeInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SafeInsets&) const = default;
+};
+inline SafeInsets& safeAreaInsets() {
+    static SafeInsets insets;
+    return insets;
+}
+inline void setSafeArea(const SafeInsets& insets) { safeAreaInsets() = insets; }
+// The part of a canvas of the given size that lies inside the safe area.
+inline CanvasRect safeRect(glm::vec2 canvas) {
+    const SafeInsets& i = safeAreaInsets();
+    return {i.left, i.top, std::max(0.0f, canvas.x - i.left - i.right), std::max(0.0f, canvas.y - i.top - i.bottom)};
+}
+
 // Pixels per canvas unit for a window of `screen` pixels.
 inline float canvasScale(glm::vec2 screen) {
     float s = std::min(screen.x / kCanvasWidth, screen.y / kCanvasHeight);

@@ -55,7 +55,11 @@ CanvasRect Widget::rect() const { return rect(canvasSize(engine().input().screen
 
 CanvasRect Widget::rect(glm::vec2 canvas) const {
     const Widget* parent = parentWidget();
-    CanvasRect pr = parent ? parent->rect(canvas) : CanvasRect{0.0f, 0.0f, canvas.x, canvas.y};
+    // A shade or background stretched over the canvas covers all of it; a stretched panel is a
+    // container whose children keep inside the safe area like every other canvas widget.
+    if (!parent && anchor == "stretch" && !dynamic_cast<const Panel*>(this))
+        return {offset.x, offset.y, canvas.x, canvas.y};
+    CanvasRect pr = parent ? parent->rect(canvas) : safeRect(canvas);
     if (anchor == "stretch") return {pr.x + offset.x, pr.y + offset.y, pr.w, pr.h};
     const AnchorPoint* a = findAnchor(anchor);
     float ax = a ? a->x : 0.5f, ay = a ? a->y : 0.5f;  // an unknown anchor (set by code) centres
