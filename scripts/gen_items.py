@@ -159,7 +159,7 @@ def write(name, obj):
         f.write("\n")
 
 
-def pickup(key, tag, shapes):
+def pickup(key, tag, title, shapes):
     # The origin is where the item rests; the player's body passes through the trigger area.
     return {"name": "pickup_" + key, "layer": "Trigger",
             "comment": "Lying in the world: walking into it puts it into the first free backpack slot; gone after 60 seconds.",
@@ -167,7 +167,8 @@ def pickup(key, tag, shapes):
                            # Reaches 2.3 below the origin too: a dropped item hangs where it was made
                            # while its drawing settles on the ground (ItemSettle).
                            {"type": "BoxCollider2D", "isTrigger": True, "size": [1.2, 3.5], "offset": [0, -0.6]},
-                           {"type": "ItemSettle"}],
+                           {"type": "ItemSettle"},
+                           {"type": "PickupName", "text": title, "height": 0.75}],
             "children": [
                 {"name": "Glow", "components": [{"type": "ShapeSprite", "order": 3, "shapes": [
                     {"type": "capsule", "offset": [0, 0.06], "size": [1.1, 0.22], "color": "#f4f0c0", "alpha": 0.3}]}]},
@@ -282,7 +283,7 @@ def drop_point():
 def main():
     os.makedirs(OUT, exist_ok=True)
     for key, tag, title, text, shapes in ITEMS:
-        write("pickup_" + key, pickup(key, tag, shapes))
+        write("pickup_" + key, pickup(key, tag, title, shapes))
         write("slot_" + key, slot_form(key, tag, title, shapes))
         write("card_" + key, card(key, tag, title, text, shapes))
     write("inventory_window", window())

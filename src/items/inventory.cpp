@@ -6,6 +6,7 @@
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
 #include "state/take_buttons.hpp"
+#include "weapons/hit_feedback.hpp"
 
 namespace pustosh {
 
@@ -97,6 +98,8 @@ void Pickup::onTriggerEnter(Collider& other) {
     Inventory* inv = inventory.get();
     if (!inv || !inv->take(slotButton)) return;  // a full backpack leaves the item lying
     taken_ = true;
+    const glm::vec3 at = transform().position();
+    feedback::sound(scene(), "pickup", {at.x, at.y}, 0.6f);
     DesGo();
 }
 

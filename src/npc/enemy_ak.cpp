@@ -10,6 +10,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/scene/transform.hpp"
 #include "weapons/projectile.hpp"
+#include "weapons/hit_feedback.hpp"
 
 namespace pustosh {
 
@@ -75,6 +76,10 @@ void EnemyAK::shoot(float elapsed) {
         scene().instantiate(*fireball, fireballPoint->transform().position(), rotation);
     timeBtwShots = startTimeBtwShots;
     if (AudioSource* a = akshot.get()) a->play();
+    if (shotPoint) {
+        const glm::vec3 muzzle = shotPoint->transform().position(), barrel = transform().up();
+        feedback::shellCase(gameObject(), {muzzle.x, muzzle.y}, {barrel.x, barrel.y});
+    }
 }
 
 PUSTOSH_REGISTER {

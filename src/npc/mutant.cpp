@@ -21,6 +21,7 @@
 #include "progression/kill_dispatch.hpp"
 #include "state/player_dispatch.hpp"
 #include "weapons/projectile.hpp"
+#include "weapons/hit_feedback.hpp"
 
 namespace pustosh {
 
@@ -231,7 +232,11 @@ void MutantBody::GoBack(float dt) {
 }
 
 void MutantBody::Damage() {
-    if (Player* pc = player_.get()) pc->Healthfill -= kind_->biteDamage;
+    if (Player* pc = player_.get()) {
+        const bool alive = pc->Healthfill > 0.0f;
+        pc->Healthfill -= kind_->biteDamage;
+        pc->hurtBy(gameObject(), alive && pc->Healthfill <= 0.0f);
+    }
 }
 
 void MutantBody::DeadSound() {
@@ -266,8 +271,10 @@ void MutantBody::DeleteBody() {
 void MutantBody::onTriggerEnter(Collider& other) {
     const int tag = other.gameObject().tagId();
     if (const int damage = mutantCalibreDamage(tag, kind_->damageColumn)) {
+        const bool alive = health > 0;
         health -= damage;
         lastHitByPlayer_ = firedByPlayer(other.gameObject());
+        feedback::roundHit(gameObject(), other.gameObject(), feedback::Blood::Mutant, alive && health <= 0);
     }
     if (kind_->puzirKills && tag == NpcTags::get().puzir) health = 0;
 }

@@ -20,6 +20,7 @@
 #include "progression/kill_dispatch.hpp"
 #include "state/player_dispatch.hpp"
 #include "weapons/projectile.hpp"
+#include "weapons/hit_feedback.hpp"
 
 namespace pustosh {
 
@@ -384,9 +385,11 @@ void Soldier::GoBack() {
 void Soldier::onTriggerEnter(Collider& other) {
     if (firedBy(other.gameObject(), gameObject())) return;  // its own rounds never hurt it
     const int tag = other.gameObject().tagId();
+    const bool alive = health > 0;
     if (const int damage = calibreDamage(tag)) {
         health -= damage;
         lastHitByPlayer_ = firedByPlayer(other.gameObject());
+        feedback::roundHit(gameObject(), other.gameObject(), feedback::Blood::Red, alive && health <= 0);
     }
     const NpcTags& tags = NpcTags::get();
     if (tag == tags.position) onposition = true;

@@ -7,6 +7,7 @@
 #include "platform/physics/collider.hpp"
 #include "player/damage_table.hpp"
 #include "player/player.hpp"
+#include "weapons/hit_feedback.hpp"
 #include "weapons/projectile.hpp"
 
 namespace pustosh {
@@ -47,9 +48,28 @@ void Player::takeRound(GameObject& round) {
     const ArmorChanger* suit = armor.get();
     const SuitGroup group = suit ? suit->group() : SuitGroup::None;
     if (const auto loss = projectileDamage(*area, group, round.tag())) {
+        const bool alive = Healthfill > 0.0f;
         Healthfill -= *loss;
         if (projectile) lastRound_ = Ref<GameObject>(&round);
+        const bool killed = alive && Healthfill <= 0.0f;
+        feedback::roundHit(gameObject(), round, feedback::Blood::Red, killed);
+        if (killed) dyingCry();
+        // The side a round came from lies behind its flight.
+        const glm::vec3 at = round.transform().position(), up = round.transform().up();
+        feedback::playerHurtFrom(gameObject(), glm::vec2{at.x, at.y} - glm::vec2{up.x, up.y} * 5.0f);
     }
+}
+
+void Player::dyingCry() {
+    const glm::vec3 at = transform().position();
+    feedback::sound(scene(), "death", {at.x, at.y}, 0.9f);
+}
+
+void Player::hurtBy(const GameObject& striker, bool killed) {
+    feedback::blowHit(gameObject(), striker, feedback::Blood::Red, killed);
+    if (killed) dyingCry();
+    const glm::vec3 at = striker.transform().position();
+    feedback::playerHurtFrom(gameObject(), {at.x, at.y});
 }
 
 void Player::onTriggerStay(Collider& other) {

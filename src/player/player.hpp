@@ -116,6 +116,10 @@ public:
     // The projectile damage of a round that reached the player (by calibre, suit and area; none in
     // a safe zone), taken once per round.
     void takeRound(GameObject& round);
+    // What the player sees of a blow of `striker` that took health (`killed`: the last of it):
+    // the flash and blood, and the screen's edge glowing on the striker's side.
+    void hurtBy(const GameObject& striker, bool killed);
+    void dyingCry();
 
 private:
     LateBound weaponChange_;  // "WeaponChange" on this object

@@ -3,13 +3,20 @@
 #include "platform/physics/collider.hpp"
 #include "platform/scene/scene.hpp"
 #include "state/take_buttons.hpp"
+#include "weapons/hit_feedback.hpp"
 
 namespace pustosh {
 
 void WorldPickup::start() { invoke("DesGO", kLifetime); }
 
 void WorldPickup::update(float) {
-    if (alreadyTaken()) DesGO();
+    if (!alreadyTaken()) return;
+    // Taken by the player standing here (not a copy of what the player already carries).
+    if (playerInside_) {
+        const glm::vec3 at = transform().position();
+        feedback::sound(scene(), "pickup", {at.x, at.y}, 0.6f);
+    }
+    DesGO();
 }
 
 void WorldPickup::takeButton(bool on) {

@@ -1,10 +1,13 @@
 #include "weapons/firearm.hpp"
 
+#include <algorithm>
+
 #include "platform/audio/audio_source.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/screen_shake.hpp"
+#include "weapons/hit_feedback.hpp"
 #include "weapons/projectile.hpp"
 
 namespace pustosh {
@@ -79,7 +82,33 @@ void Firearm::update(float dt) {
             shownReserve_ = inReserve;
         }
     }
+    showReload();
     if (timeBtwShots > 0.0f) timeBtwShots -= dt;
+}
+
+float Firearm::reloadProgress() const {
+    if (reloadStarted_ < 0.0) return -1.0f;
+    const float elapsed = static_cast<float>(scene().time() - reloadStarted_);
+    if (elapsed > reloadtime + 0.25f) return -1.0f;  // its end was missed while the gun was put away
+    return reloadtime > 0.0f ? std::min(1.0f, elapsed / reloadtime) : 1.0f;
+}
+
+void Firearm::showReload() {
+    Text* t = ammoCount.get();
+    if (!t) return;
+    if (!ring_)
+        for (GameObject* c : t->gameObject().children())
+            if (c->name == "ReloadRing") {
+                ring_ = Ref<GameObject>(c);
+                for (GameObject* part : c->children())
+                    if (auto* img = part->getComponent<Image>(); img && part->name == "Fill") ringFill_ = Ref<Image>(img);
+            }
+    GameObject* ring = ring_.get();
+    if (!ring) return;
+    // Every carried gun sets the ring each frame, so a gun put away mid-reload never leaves it.
+    const float k = reloadProgress();
+    if (ring->activeSelf() != (k >= 0.0f)) ring->setActive(k >= 0.0f);
+    if (Image* fill = ringFill_.get(); fill && k >= 0.0f) fill->fillAmount = k;
 }
 
 void Firearm::Shot() {
@@ -93,6 +122,10 @@ void Firearm::Shot() {
     currentAmmo -= 1;
     if (AudioSource* a = shot.get()) a->play();
     ScreenShake::request(scene(), ScreenShake::gunStrength(kind().className));
+    if (shotPoint) {
+        const glm::vec3 muzzle = shotPoint->transform().position(), barrel = transform().up();
+        feedback::shellCase(gameObject(), {muzzle.x, muzzle.y}, {barrel.x, barrel.y});
+    }
 }
 
 void Firearm::Reload() {
@@ -100,6 +133,7 @@ void Firearm::Reload() {
     if (!r || *r <= 0 || currentAmmo >= maxAmmo) return;
     if (AudioSource* a = reloading.get()) a->play();
     invoke("Reloadtime", reloadtime);
+    reloadStarted_ = scene().time();
     canshot = false;
 }
 
@@ -108,6 +142,7 @@ void Firearm::Reloadtime() {
     // A reload that ends always leaves the gun able to fire what it holds, also when there was
     // nothing left to top up with (a shared reserve emptied by an earlier reload).
     canshot = true;
+    reloadStarted_ = -1.0;
     if (!r || *r <= 0 || currentAmmo >= maxAmmo) return;
     const int shortfall = maxAmmo - currentAmmo;
     if (*r < shortfall) {

@@ -11,6 +11,7 @@
 namespace pustosh {
 
 class Text;
+class Image;
 class AudioSource;
 
 // One firearm class: its registered name, the scene tag of the gun object that carries it
@@ -50,8 +51,11 @@ public:
     void start() override;
     // Each activation: the shared text is rewritten by the gun now carried.
     void onEnable() override;
-    // Each frame while carried: the ammunition text and the fire-delay countdown.
+    // Each frame while carried: the ammunition text, the reload ring beside it and the
+    // fire-delay countdown.
     void update(float dt) override;
+    // How far a reload has gone, 0..1, or a negative value when none is under way.
+    float reloadProgress() const;
 
     void Shot();
     void Reload();
@@ -62,7 +66,11 @@ private:
     Ref<AmmoCount> holder_;
     int shownAmmo_ = -1;
     int shownReserve_ = -1;
+    double reloadStarted_ = -1.0;  // scene time of the reload under way, or negative
+    Ref<GameObject> ring_;         // "ReloadRing" under the ammunition text, with its "Fill"
+    Ref<Image> ringFill_;
     void bindHolder();
+    void showReload();
 };
 
 }  // namespace pustosh

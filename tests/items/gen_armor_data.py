@@ -171,22 +171,41 @@ def part_template(field, name, order, suits):
     return root
 
 
+def folded(s, tiers):
+    """A suit lying folded on the ground: the trousers under, the jacket on them with its sleeves
+    crossed, the vest's pouches, the boots at one end and the helmet or cap beside it; the colour
+    tier as a tag on the collar."""
+    m, t, d, v = s["main"], s["trim"], s["dark"], s["visor"]
+    under = shade(m, 0.72)
+    out = [rect(0.0, 0.09, 1.16, 0.18, under), rect(0.0, 0.17, 1.16, 0.03, shade(m, 0.55)),  # trousers
+           rect(-0.5, 0.1, 0.2, 0.2, d), rect(-0.5, 0.02, 0.24, 0.05, shade(d, 0.7)),  # boots
+           rect(0.06, 0.32, 0.92, 0.26, m),  # jacket
+           rect(0.06, 0.32, 0.9, 0.07, t, rot=-8), rect(0.06, 0.33, 0.9, 0.06, shade(t, 0.85), rot=8),  # sleeves
+           rect(-0.26, 0.45, 0.3, 0.05, t), line([(0.06, 0.2), (0.06, 0.44)], d, 0.025)]  # collar, zip
+    if s["vest"] != "none":
+        out += [rect(x, 0.3, 0.15, 0.12, d) for x in (-0.16, 0.28)]
+    if s["pack"] != "none":
+        out += [rect(-0.3, 0.56, 0.36, 0.22 if s["pack"] != "small" else 0.16, shade(m, 0.85)), rect(-0.3, 0.6, 0.36, 0.04, d)]
+    if s["helmet"] not in ("none", "hood", "balaclava"):
+        out += [poly([(0.3, 0.46), (0.34, 0.62), (0.46, 0.7), (0.6, 0.7), (0.7, 0.6), (0.72, 0.46)], shade(t, 0.9)),
+                rect(0.56, 0.55, 0.2, 0.06, v, alpha=0.9)]
+    else:  # a hood or a mask lies as a soft fold
+        out += [poly([(0.34, 0.46), (0.44, 0.58), (0.62, 0.58), (0.7, 0.46)], shade(m, 0.9))]
+    out += [poly([(-0.02, 0.44), (0.06, 0.52), (0.14, 0.44), (0.06, 0.36)], tiers[s["tier"]])]
+    return out
+
+
 def pickup(s, tiers):
     p = s["prefix"]
-    look = torso(s) + vest(s)
-    legs = [rect(x, -0.35, 0.22, 0.5, s["main"]) for x in (-0.14, 0.14)] + [rect(x, -0.62, 0.26, 0.1, s["dark"]) for x in (-0.14, 0.14)]
     return {"name": "pickup_" + p, "layer": "Trigger",
             "components": [{"type": s["code"] == "EF" and "FEArmorP" or s["code"] + "ArmorP"},
-                           {"type": "BoxCollider2D", "isTrigger": True, "size": [1.6, 1.4], "offset": [0, 0.5]}],
+                           {"type": "BoxCollider2D", "isTrigger": True, "size": [1.6, 1.4], "offset": [0, 0.5]},
+                           {"type": "PickupName", "text": s["name"], "height": 1.1}],
             "children": [
                 {"name": "Glow", "components": [{"type": "ShapeSprite", "order": 3, "shapes": [
-                    {"type": "capsule", "offset": [0, 0.12], "size": [1.5, 0.34], "color": tiers[s["tier"]], "alpha": 0.35}]}]},
-                {"name": "Look", "position": [0, 0.62], "scale": 0.8, "components": [{"type": "ShapeSprite", "order": 4,
-                                                                                      "shapes": pack(s) + legs + look}]},
-                {"name": "Helmet", "position": [0, 1.42], "scale": 0.8, "components": [{"type": "ShapeSprite", "order": 5,
-                                                                                        "shapes": [circle(0, 0, 0.18, "#3a3a3a", 0.3)] + head(s)}]},
-                {"name": "Tier", "position": [0, 1.95], "components": [{"type": "ShapeSprite", "order": 6, "shapes": [
-                    poly([(0, -0.14), (0.1, 0), (0, 0.14), (-0.1, 0)], tiers[s["tier"]])]}]},
+                    {"type": "capsule", "offset": [0, 0.12], "size": [1.7, 0.34], "color": tiers[s["tier"]], "alpha": 0.35}]}]},
+                {"name": "Look", "position": [0, 0.0], "components": [{"type": "ShapeSprite", "order": 4,
+                                                                       "shapes": folded(s, tiers)}]},
             ]}
 
 

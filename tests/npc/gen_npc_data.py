@@ -109,7 +109,7 @@ def gun_object(rig_gun, row, bullet):
             # The sight ahead of its base along the barrel: their x order tells the soldier's facing.
             {"name": "Scope", "position": [sx, 0.6]},
             {"name": "ScopeBase", "position": [sx, 0.3]},
-            {"name": "ShotSound", "components": [{"type": "AudioSource", "clip": "gunshot", "volume": 0.45}]},
+            {"name": "ShotSound", "components": [{"type": "AudioSource", "clip": "gunshot", "volume": 0.45, "spatial": True}]},
         ],
     }
 
@@ -179,10 +179,10 @@ def soldier(row, common, rig):
                  "direction": 180}]},
         ],
     }
-    sounds = [{"name": "Step", "components": [{"type": "AudioSource", "clip": "footstep", "volume": 0.35}]}]
-    sounds += [{"name": "Attack%d" % i, "components": [{"type": "AudioSource", "clip": "hit", "volume": 0.3 + 0.05 * i}]}
+    sounds = [{"name": "Step", "components": [{"type": "AudioSource", "clip": "footstep", "volume": 0.35, "spatial": True}]}]
+    sounds += [{"name": "Attack%d" % i, "components": [{"type": "AudioSource", "clip": "hit", "volume": 0.3 + 0.05 * i, "spatial": True}]}
                for i in range(5)]
-    sounds += [{"name": "Death%d" % i, "components": [{"type": "AudioSource", "clip": "hit", "volume": 0.6 + 0.05 * i}]}
+    sounds += [{"name": "Death%d" % i, "components": [{"type": "AudioSource", "clip": "death", "volume": 0.6 + 0.05 * i, "spatial": True}]}
                for i in range(5)]
     return {
         "name": "Soldier",
@@ -238,7 +238,7 @@ def turret(rig, table):
              "children": [
                 {"name": "ShotPoint", "position": [sx, sy + 0.1]},
                 {"name": "FirePoint", "position": [sx, sy]},
-                {"name": "ShotSound", "components": [{"type": "AudioSource", "clip": "gunshot", "volume": 0.5}]}]},
+                {"name": "ShotSound", "components": [{"type": "AudioSource", "clip": "gunshot", "volume": 0.5, "spatial": True}]}]},
             {"name": "Area", "layer": "Trigger", "components": [
                 {"type": "EnemyDistanceAK"},
                 {"type": "BoxCollider2D", "isTrigger": True, "size": [w, h], "offset": [-w / 2, 1]}]},

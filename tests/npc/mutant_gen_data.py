@@ -159,7 +159,7 @@ def controller(key, k):
 
 def sound(name, clip, loop=False, volume=1.0, on_awake=False):
     return {"name": name, "components": [{"type": "AudioSource", "clip": clip, "volume": volume,
-                                          "loop": loop, "playOnAwake": on_awake}]}
+                                          "loop": loop, "playOnAwake": on_awake, "spatial": True}]}
 
 
 def template(key, k):

@@ -10,7 +10,9 @@ namespace pustosh {
 namespace {
 
 TEST(SynthBank, EveryClipIsAudibleDeterministicAndAsLongAsItSays) {
-    ASSERT_EQ(synth::clipNames().size(), 18u);
+    // The bank holds at least the clips the game's data names (the check of the data holds the rest).
+    for (const char* clip : {"gunshot", "reload", "footstep", "hit", "impact", "death", "casing", "pickup", "rain"})
+        EXPECT_TRUE(synth::hasClip(clip)) << clip;
     for (const std::string& name : synth::clipNames()) {
         SCOPED_TRACE(name);
         const auto pcm = synth::render(name);

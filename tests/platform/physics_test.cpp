@@ -505,6 +505,58 @@ TEST_F(PhysicsTest, FieldChangesReshapeTheCollider) {
     EXPECT_EQ(reflect::getField(*capsule, "horizontal"), true);
 }
 
+// Only moved objects have their placements worked out again at a step; every way code can move a
+// collider between two steps must still reach it: the object itself, a parent without physics
+// (with the collider's transform already refreshed or not), two moves with no read between, a
+// move, a read and a move back out, and a body's child whose body is moved.
+TEST_F(PhysicsTest, EveryWayOfMovingAColliderIsSeenAtTheNextStep) {
+    struct Case {
+        const char* name;
+        bool inside;  // where the mover ends: in the zone at x = 5 or back at the start
+        std::function<void(GameObject& holder, GameObject& mover)> move;
+    };
+    const std::vector<Case> cases = {
+        {"the object", true, [](GameObject&, GameObject& m) { m.transform().setPosition({5, 0, 0}); }},
+        {"a parent without physics", true,
+         [](GameObject& h, GameObject&) { h.transform().setLocalPosition({5, 0, 0}); }},
+        {"a parent, after the collider was read", true,
+         [](GameObject& h, GameObject& m) {
+             (void)m.transform().position();
+             h.transform().setLocalPosition({5, 0, 0});
+         }},
+        {"two moves without a read", true,
+         [](GameObject& h, GameObject& m) {
+             m.transform().setLocalPosition({2, 0, 0});
+             h.transform().setLocalPosition({3, 0, 0});
+         }},
+        {"there, read, and back", false,
+         [](GameObject&, GameObject& m) {
+             m.transform().setLocalPosition({5, 0, 0});
+             (void)m.transform().position();
+             m.transform().setLocalPosition({0, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool onBody : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (onBody ? " (the body's child)" : ""));
+            engine->newScene("test");
+            gEvents.clear();
+            make({.name = "zone", .tag = "Zone", .pos = {5, 0}, .size = {1, 1}, .trigger = true});
+            GameObject& holder = scene().createObject("holder");
+            if (onBody) holder.addComponent<Rigidbody2D>()->bodyType = BodyType::Kinematic;
+            GameObject& mover = make({.name = "mover", .tag = "Mover", .size = {0.5f, 0.5f},
+                                      .body = onBody ? std::nullopt : std::optional(BodyType::Kinematic)},
+                                     &holder);
+            scene().bringToLife(holder);
+            frames(2);
+            ASSERT_EQ(count("zone.enter(mover:Mover)"), 0);
+            c.move(holder, mover);
+            frames(1);
+            EXPECT_EQ(count("zone.enter(mover:Mover)"), c.inside ? 1 : 0);
+        }
+    }
+}
+
 // --- data and determinism --------------------------------------------------------------------
 
 TEST_F(PhysicsTest, PhysicsJsonIsCheckedAndApplied) {

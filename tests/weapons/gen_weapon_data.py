@@ -118,6 +118,19 @@ def look(kind, body, trim):
     raise SystemExit("unknown look " + kind)
 
 
+def reload_ring():
+    """The ring beside the ammunition text that fills clockwise while the carried gun reloads
+    (Firearm shows it and sets the fill)."""
+    def disc(name, size, color, **extra):
+        return {"name": name, "components": [dict({"type": "Image", "anchor": "center", "size": [size, size],
+                                                   "shape": "circle", "color": color}, **extra)]}
+    return {"name": "ReloadRing", "active": False,
+            "components": [{"type": "Panel", "anchor": "left", "offset": [6, 0], "size": [62, 62]}],
+            "children": [disc("Track", 62, [0.08, 0.09, 0.1, 0.6]),
+                         disc("Fill", 62, "#f2c14e", fillMethod="radial", fillAmount=0),
+                         disc("Hole", 40, [0.08, 0.09, 0.1, 0.85])]}
+
+
 def write(name, obj):
     with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
         json.dump(obj, f, ensure_ascii=False, indent=1)
@@ -156,10 +169,12 @@ def main():
                 {"type": "circle", "offset": [0, 0.06], "radius": 0.11, "color": "#fff6c0"}]},
             {"type": "ParticleEffect", "count": 8, "burst": 8, "rate": 0, "duration": 0.05, "lifetime": 0.12,
              "speed": [3, 7], "spread": 50, "size": 0.06, "endSize": 0.01, "startColor": "#ffe27a",
-             "endColor": [1, 0.4, 0.1, 0], "sortingLayer": 0, "order": 22}]})
+             "endColor": [1, 0.4, 0.1, 0], "sortingLayer": 0, "order": 22},
+            # The flash lights what is around it while it lasts (seen where the scene is dim).
+            {"type": "Light2D", "kind": "point", "color": "#ffc766", "intensity": 1.4, "radius": 4.5}]})
     guns = {g["class"]: g for g in src["guns"]}
     rig_children = []
-    for fc, obj, _pf, pclass, _bt, _sel, tag, _ru in GUNS:
+    for fc, obj, _pf, pclass, _bt, _sel, tag, ru in GUNS:
         g = guns[fc]
         shapes, (mu, mv) = look(g["look"], g["body"], g["trim"])
         path = "GunRig/" + obj
@@ -176,14 +191,17 @@ def main():
             "children": [
                 {"name": "ShotPoint", "position": [muzzle[0], muzzle[1] + 0.15]},
                 {"name": "FirePoint", "position": muzzle},
-                {"name": "ShotSound", "components": [{"type": "AudioSource", "clip": "gunshot", "volume": g["volume"]}]},
-                {"name": "ReloadSound", "components": [{"type": "AudioSource", "clip": "reload", "volume": 0.8}]}]})
+                {"name": "ShotSound", "components": [{"type": "AudioSource", "clip": "gunshot", "volume": g["volume"],
+                                                      "spatial": True}]},
+                {"name": "ReloadSound", "components": [{"type": "AudioSource", "clip": "reload", "volume": 0.8,
+                                                        "spatial": True}]}]})
         if obj in SKINNED:  # the shop's skins, drawn over the gun (tests/trade/gen_trade_data.py)
             rig_children[-1]["children"].append({"template": "trade/skins_" + obj, "name": "Skins"})
         write("pickup_" + obj, {
             "name": "pickup_" + obj, "layer": "Trigger",
             "components": [{"type": pclass},
-                           {"type": "BoxCollider2D", "isTrigger": True, "size": [1.6, 1.2], "offset": [0, 0.4]}],
+                           {"type": "BoxCollider2D", "isTrigger": True, "size": [1.6, 1.2], "offset": [0, 0.4]},
+                           {"type": "PickupName", "text": ru, "height": 0.9}],
             "children": [
                 {"name": "Glow", "components": [{"type": "ShapeSprite", "order": 3, "shapes": [
                     {"type": "capsule", "offset": [0, 0.12], "size": [1.7, 0.34], "color": "#fff4b0", "alpha": 0.25}]}]},
@@ -223,7 +241,8 @@ def main():
                  {"type": "Text", "anchor": "stretch", "text": "Перезарядка", "fontSize": 28, "align": "center"}]}]},
             {"name": "uibullets", "tag": "cartridges", "components": [
                 {"type": "Text", "anchor": "bottom_right", "offset": [-330, -250], "size": [300, 70], "text": "",
-                 "fontSize": 48, "align": "right", "color": "#f2eacb"}]},
+                 "fontSize": 48, "align": "right", "color": "#f2eacb"}],
+             "children": [reload_ring()]},
             {"name": "TakeButtons", "components": [
                 {"type": "Panel", "anchor": "bottom", "offset": [0, -230], "size": [360, 110]}],
              "children": takes}]})

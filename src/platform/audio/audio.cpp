@@ -3,6 +3,7 @@
 #include "platform/audio/audio.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -80,7 +81,14 @@ Audio::Audio(bool enabled) {
 
 Audio::~Audio() = default;
 
-Voice Audio::play(std::string_view clip, float volume, bool loop) {
+Audio::Heard Audio::heard(glm::vec2 where, glm::vec2 listener) {
+    const glm::vec2 d = where - listener;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+    const float beyond = std::clamp((distance - kNear) / (kFar - kNear), 0.0f, 1.0f);
+    return {(1.0f - beyond) * (1.0f - beyond), std::clamp(d.x / (kNear * 2.0f), -1.0f, 1.0f) * 0.6f};
+}
+
+Voice Audio::play(std::string_view clip, float volume, bool loop, float pan) {
     if (!synth::hasClip(clip)) {
         warnUnknownClip(clip);
         return {};
@@ -95,6 +103,9 @@ Voice Audio::play(std::string_view clip, float volume, bool loop) {
     const auto slot = static_cast<size_t>(ch);
     device_->volumes[slot] = volume;
     Mix_Volume(ch, mixVolume(volume, applied_));
+    const float p = std::clamp(pan, -1.0f, 1.0f);  // 255 / 255 (no pan) removes the effect
+    Mix_SetPanning(ch, static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f - p)),
+                   static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f + p)));
     if (Mix_PlayChannel(ch, it->second, loop ? -1 : 0) < 0) return {};
     device_->serials[slot] = device_->nextSerial++;
     return {ch, device_->serials[slot]};

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
 namespace pustosh {
 
 // One playing sound: a mixer channel and the serial of the play that took it, so stopping an
@@ -26,9 +28,20 @@ public:
     // True when sounds are heard: the device is open and the bank is built.
     bool enabled() const { return device_ != nullptr; }
 
-    // Starts a clip of the bank anew at volume 0..1 (times the master volume). Unknown clips
-    // are logged once and ignored. Returns the voice (channel -1 when silent).
-    Voice play(std::string_view clip, float volume = 1.0f, bool loop = false);
+    // Starts a clip of the bank anew at volume 0..1 (times the master volume), panned from -1
+    // (left) to 1 (right). Unknown clips are logged once and ignored. Returns the voice
+    // (channel -1 when silent).
+    Voice play(std::string_view clip, float volume = 1.0f, bool loop = false, float pan = 0.0f);
+
+    // How a sound made at `where` reaches a listener at `listener` (world units): at full
+    // volume within kNear, fading to silence at kFar, panned towards its side.
+    struct Heard {
+        float gain = 1.0f;
+        float pan = 0.0f;
+    };
+    static constexpr float kNear = 9.0f;
+    static constexpr float kFar = 45.0f;
+    static Heard heard(glm::vec2 where, glm::vec2 listener);
     void stop(const Voice& v);
     bool playing(const Voice& v) const;
     void stopAll();

@@ -4,6 +4,7 @@
 
 #include "platform/scene/engine.hpp"
 #include "platform/audio/synth.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -20,7 +21,13 @@ void AudioSource::play() {
     if (audio_) audio_->stop(voice_);
     audio_ = &a;
     const int before = a.plays();
-    voice_ = a.play(clip, volume, loop);
+    Audio::Heard heard;
+    if (spatial)
+        if (Camera* listener = Camera::main(scene())) {
+            const glm::vec3 me = transform().position(), ear = listener->transform().position();
+            heard = Audio::heard({me.x, me.y}, {ear.x, ear.y});
+        }
+    voice_ = a.play(clip, volume * heard.gain, loop, heard.pan);
     if (a.plays() == before) return;  // an unknown clip (already logged)
     ++plays_;
     started_ = true;
@@ -61,6 +68,7 @@ PUSTOSH_REGISTER {
         .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("spatial", &AudioSource::spatial)
         .property<int>(
             "plays", [](const AudioSource& s) { return s.plays(); }, [](AudioSource& s, const int& n) { s.setPlays(n); })
         .property<bool>(

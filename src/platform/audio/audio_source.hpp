@@ -16,6 +16,9 @@ public:
     float volume = 1.0f;
     bool loop = false;
     bool playOnAwake = false;  // start each time the object is shown
+    // Heard from the object's place: quieter with the distance from the listener (the main
+    // camera) and panned to its side (Audio::heard). Off for the interface's sounds.
+    bool spatial = false;
 
     ~AudioSource() override;
 

@@ -154,6 +154,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     x->layer = c.gameObject().layer();
     x->index = proxies.size();
     c.setProxy(x.get());
+    watch(c.gameObject());
     queue(*x);
     proxies.push_back(std::move(x));
 }
@@ -163,6 +164,35 @@ void PhysicsWorld::Impl::queue(Proxy& x) {
     if (x.queued) return;
     x.queued = true;
     dirtyProxies.push_back(&x);
+}
+
+void PhysicsWorld::Impl::watch(GameObject& o) {
+    ++o.physicsItems();
+    // Its placement is worked out at the next step whatever state its transform is in.
+    if (o.physicsMovedSlot() < 0) noteMoved(o);
+}
+
+void PhysicsWorld::Impl::unwatch(GameObject& o) {
+    if (o.physicsItems() > 0) --o.physicsItems();
+    if (o.physicsItems() > 0 || o.physicsMovedSlot() < 0) return;
+    owner.movedObjects()[static_cast<size_t>(o.physicsMovedSlot())] = nullptr;
+    o.physicsMovedSlot() = -1;
+}
+
+void PhysicsWorld::Impl::noteMoved(GameObject& o) {
+    auto& moved = owner.movedObjects();
+    o.physicsMovedSlot() = static_cast<std::int32_t>(moved.size());
+    moved.push_back(&o);
+}
+
+void PhysicsWorld::Impl::clearMoved() {
+    auto& moved = owner.movedObjects();
+    for (GameObject* o : moved)
+        if (o) {
+            o->transform().localToWorld();
+            o->physicsMovedSlot() = -1;
+        }
+    moved.clear();
 }
 
 void PhysicsWorld::Impl::markDirty(Collider& c) {
@@ -205,6 +235,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     }
     proxies.pop_back();  // x is gone from here on
     c.setProxy(nullptr);
+    unwatch(c.gameObject());
 
     if (owner.shuttingDown() || partners.empty()) return;
     for (const Ref<Collider>& partner : partners) {
@@ -240,6 +271,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     b->body->SetFixedRotation(b->freeze);
     b->body->SetBullet(b->bullet);
     rb.setBody(b->body);
+    watch(rb.gameObject());
     b->index = bodies.size();
     Body* raw = b.get();
     bodies.push_back(std::move(b));
@@ -271,6 +303,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
     }
     world.DestroyBody(b2);
     rb.setBody(nullptr);
+    unwatch(rb.gameObject());
     const size_t slot = b->index;
     if (slot != bodies.size() - 1) {
         std::swap(bodies[slot], bodies.back());
@@ -345,6 +378,9 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force) {
         refilter(x);
     }
     const ShapeInputs in = inputsOf(x);
+    // Unmoved (its object's transform, and so its body's placement, is as at the last sync) and
+    // unchanged: nothing to do.
+    if (!force && x.built && in == x.inputs && c.gameObject().physicsMovedSlot() < 0) return;
     const glm::mat4& w = c.transform().localToWorld();
     Body& b = *x.body;
     Frame rel;

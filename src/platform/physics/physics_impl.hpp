@@ -240,6 +240,12 @@ struct PhysicsWorld::Impl {
     void removeCollider(Collider& c);
     void markDirty(Collider& c);
     void queue(Proxy& x);  // attach it afresh at the next flush
+    void watch(GameObject& o);    // a collider or body of o joins the world
+    void unwatch(GameObject& o);  // one leaves it
+    void noteMoved(GameObject& o);
+    // After the sync: every moved object's transform is worked out (so that its next change
+    // reports again) and the list starts afresh.
+    void clearMoved();
     void addBody(Rigidbody2D& rb);
     void removeBody(Rigidbody2D& rb);
     // Attaches new and changed colliders (before steps and queries).

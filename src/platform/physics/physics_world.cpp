@@ -109,8 +109,14 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& x : proxies) {
         x->collider->setProxy(nullptr);
         x->collider->setFixture(nullptr);
+        x->collider->gameObject().physicsItems() = 0;
+        x->collider->gameObject().physicsMovedSlot() = -1;
     }
-    for (auto& b : bodies) b->rb->setBody(nullptr);
+    for (auto& b : bodies) {
+        b->rb->setBody(nullptr);
+        b->object->physicsItems() = 0;
+        b->object->physicsMovedSlot() = -1;
+    }
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this)) {
@@ -205,11 +211,14 @@ void PhysicsWorld::step(float h) {
     std::optional<FrameProfile::Scope> timing(std::in_place, FrameProfile::Physics);
     m.stepLength = h;
     m.flush();
+    // Settings and collider fields are plain values code may write at any time, so they are
+    // compared on every body and collider (cheap); placements only where something moved.
     for (auto& b : m.bodies) {
         m.applySettings(*b);
-        m.pushPose(*b);
+        if (b->object->physicsMovedSlot() >= 0) m.pushPose(*b);
     }
     for (auto& x : m.proxies) m.syncProxy(*x, false);
+    m.clearMoved();
     for (auto& b : m.bodies) {
         if (b->massDirty) m.applyMass(*b);
         // Taken before movePosition so that a static body moved by it is read back too.

@@ -10,6 +10,7 @@
 namespace pustosh {
 
 class Scene;
+class GameObject;
 class Collider;
 class Rigidbody2D;
 
@@ -64,6 +65,11 @@ public:
     size_t colliderCount() const;
     size_t triggerPairCount() const;
 
+    // Internal: objects holding colliders or bodies whose transform (or a parent's) changed since
+    // the last step, filed by GameObject::notePlaceChanged; only their placements are worked out
+    // again. Null where an object has let go of everything it held in the world.
+    std::vector<GameObject*>& movedObjects() { return moved_; }
+
     // The scene is being torn down: no more events, bodies go silently.
     void beginShutdown();
     bool shuttingDown() const { return shuttingDown_; }
@@ -75,6 +81,7 @@ public:
 private:
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
+    std::vector<GameObject*> moved_;
     bool shuttingDown_ = false;
 };
 

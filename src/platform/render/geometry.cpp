@@ -114,6 +114,22 @@ void DrawBatch::add(const Mesh& mesh, const Affine2& m, const Color& tint) {
     for (int i : mesh.indices) indices.push_back(base + i);
 }
 
+void DrawBatch::addBlended(const Mesh& mesh, const Affine2& m, const Color& tint, const Color& towards, float amount) {
+    const size_t first = vertices.size();
+    add(mesh, m, tint);
+    const Rgba8 to = toRgba8(towards);
+    const float k = std::clamp(amount, 0.0f, 1.0f);
+    auto mix = [k](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * k + 0.5f);
+    };
+    for (size_t i = first; i < vertices.size(); ++i) {
+        Vertex& v = vertices[i];
+        v.r = mix(v.r, to.r);
+        v.g = mix(v.g, to.g);
+        v.b = mix(v.b, to.b);
+    }
+}
+
 void DrawBatch::addConvex(const std::vector<glm::vec2>& pts, Rgba8 c) {
     if (pts.size() < 3) return;
     int base = static_cast<int>(vertices.size());

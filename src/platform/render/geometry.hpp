@@ -67,6 +67,8 @@ struct DrawBatch {
     }
     // Appends a mesh through a placement, multiplying its colours by a tint.
     void add(const Mesh& mesh, const Affine2& toScreen, const Color& tint = {});
+    // As add, then each colour moved a fraction `amount` (0..1) towards `towards` (alpha kept).
+    void addBlended(const Mesh& mesh, const Affine2& toScreen, const Color& tint, const Color& towards, float amount);
     void addConvex(const std::vector<glm::vec2>& screenPoints, Rgba8 color);
     void addRect(float x, float y, float w, float h, Rgba8 color);
 };

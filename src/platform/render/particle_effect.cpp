@@ -67,13 +67,21 @@ void ParticleEffect::update(float dt) {
             }
         }
     }
+    advanceParticles(particles_, gravity, drag, dt);
+    if (!emitting_ && particles_.empty() && !finished_) {
+        finished_ = true;
+        if (destroyOnEnd) scene().destroy(&gameObject());
+    }
+}
+
+void advanceParticles(std::vector<ParticleEffect::Particle>& particles, float gravity, float drag, float dt) {
     const float keep = std::max(0.0f, 1.0f - drag * dt);
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+    for (size_t i = 0; i < particles.size();) {
+        ParticleEffect::Particle& p = particles[i];
         p.age += dt;
         if (p.age >= p.life) {
-            p = particles_.back();
-            particles_.pop_back();
+            p = particles.back();
+            particles.pop_back();
             continue;
         }
         p.velocity.y -= gravity * dt;
@@ -81,15 +89,17 @@ void ParticleEffect::update(float dt) {
         p.position += p.velocity * dt;
         ++i;
     }
-    if (!emitting_ && particles_.empty() && !finished_) {
-        finished_ = true;
-        if (destroyOnEnd) scene().destroy(&gameObject());
-    }
 }
 
-void ParticleEffect::draw(DrawBatch& out, const View& view) {
-    const bool round = shape == "circle";
-    for (const Particle& p : particles_) {
+void ParticleEffect::draw(DrawBatch& out, const View& view) { drawParticles(*this, particles_, out, view, scratch_); }
+
+void drawParticles(const ParticleEffect& look, const std::vector<ParticleEffect::Particle>& particles, DrawBatch& out,
+                   const View& view, std::vector<glm::vec2>& scratch) {
+    const Color& startColor = look.startColor;
+    const Color& endColor = look.endColor;
+    const float size = look.size, endSize = look.endSize, stretch = look.stretch;
+    const bool round = look.shape == "circle";
+    for (const ParticleEffect::Particle& p : particles) {
         const float k = p.life > 0 ? p.age / p.life : 1.0f;
         Color c{startColor.r + (endColor.r - startColor.r) * k, startColor.g + (endColor.g - startColor.g) * k,
                 startColor.b + (endColor.b - startColor.b) * k, startColor.a + (endColor.a - startColor.a) * k};
@@ -98,8 +108,8 @@ void ParticleEffect::draw(DrawBatch& out, const View& view) {
         if (half <= 0.0f) continue;
         glm::vec2 s = view.worldToScreen.apply(p.position);
         if (round) {
-            ellipsePoints(s, half, half, half < 4.0f ? 6 : 12, scratch_);
-            out.addConvex(scratch_, toRgba8(c));
+            ellipsePoints(s, half, half, half < 4.0f ? 6 : 12, scratch);
+            out.addConvex(scratch, toRgba8(c));
         } else if (stretch > 0.0f && p.velocity != glm::vec2{0.0f}) {
             // A streak from where the particle was `stretch` seconds ago to where it is.
             glm::vec2 tail = view.worldToScreen.apply(p.position - p.velocity * stretch);

@@ -69,4 +69,10 @@ private:
     void emit(int n);
 };
 
+// One step of particles' lives: ageing (the dead leave, order not kept), gravity, drag, motion.
+void advanceParticles(std::vector<ParticleEffect::Particle>& particles, float gravity, float drag, float dt);
+// Draws particles with the look (colours, sizes, shape, stretch) of an effect's scene values.
+void drawParticles(const ParticleEffect& look, const std::vector<ParticleEffect::Particle>& particles, DrawBatch& out,
+                   const View& view, std::vector<glm::vec2>& scratch);
+
 }  // namespace pustosh

@@ -1,5 +1,7 @@
 #include "platform/render/renderer.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <SDL.h>
@@ -7,6 +9,7 @@
 #include "platform/scene/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/fx.hpp"
 #include "platform/render/interface_painter.hpp"
 #include "platform/render/light2d.hpp"
 #include "platform/render/render_registry.hpp"
@@ -79,6 +82,74 @@ void Renderer::lightPass(Scene& scene, const View& view, int w, int h) {
     SDL_RenderCopy(sdl_, lightTexture_, nullptr, nullptr);
 }
 
+namespace {
+
+// A glow along the screen's edge where `dir` (world x-y) leaves the screen's centre: strongest
+// in the middle of the edge piece and at the edge itself, clear towards the centre.
+void edgeGlow(DrawBatch& out, glm::vec2 screen, glm::vec2 dir, Rgba8 color) {
+    const glm::vec2 half = screen * 0.5f;
+    const glm::vec2 d{dir.x, -dir.y};  // screen y grows downwards
+    const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+    const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+    const bool side = tx < ty;  // leaves through the left or right edge
+    const glm::vec2 hit = half + d * std::min(tx, ty);
+    const float length = std::min(screen.x, screen.y) * 0.45f;
+    const float depth = std::min(screen.x, screen.y) * 0.07f;
+    glm::vec2 along = side ? glm::vec2{0.0f, 1.0f} : glm::vec2{1.0f, 0.0f};
+    glm::vec2 inward = side ? glm::vec2{d.x > 0 ? -1.0f : 1.0f, 0.0f} : glm::vec2{0.0f, d.y > 0 ? -1.0f : 1.0f};
+    glm::vec2 mid = hit;
+    const float room = (side ? screen.y : screen.x) * 0.5f - length * 0.5f;
+    if (side)
+        mid.y = std::clamp(mid.y, half.y - room, half.y + room);
+    else
+        mid.x = std::clamp(mid.x, half.x - room, half.x + room);
+    Rgba8 clear = color;
+    clear.a = 0;
+    const int base = static_cast<int>(out.vertices.size());
+    auto vertex = [&](glm::vec2 p, Rgba8 c) { out.vertices.push_back({p.x, p.y, c.r, c.g, c.b, c.a, 0, 0}); };
+    vertex(mid - along * length * 0.5f, clear);       // 0 outer ends and middle
+    vertex(mid, color);                               // 1
+    vertex(mid + along * length * 0.5f, clear);       // 2
+    vertex(mid - along * length * 0.3f + inward * depth, clear);  // 3 inner
+    vertex(mid + inward * depth, clear);              // 4
+    vertex(mid + along * length * 0.3f + inward * depth, clear);  // 5
+    out.indices.insert(out.indices.end(), {base, base + 1, base + 4, base, base + 4, base + 3, base + 1, base + 2,
+                                           base + 5, base + 1, base + 5, base + 4});
+}
+
+}  // namespace
+
+void Renderer::overlay(Scene& scene, const Fx& fx, const View& view) {
+    const double now = scene.time();
+    for (const Fx::Marker& m : fx.markers()) {
+        const double age = now - m.at;
+        if (age < 0.0 || age >= Fx::kMarkerSeconds) continue;
+        const float k = 1.0f - static_cast<float>(age) / Fx::kMarkerSeconds;
+        edgeGlow(batch_, view.screenSize, m.dir, toRgba8(Color{0.85f, 0.05f, 0.03f, 0.8f * k}));
+    }
+    const std::vector<Fx::Label>& labels = fx.labels(scene);
+    if (labels.empty()) {
+        submitBatch(sdl_, batch_);
+        return;
+    }
+    const int px = std::max(12, static_cast<int>(view.screenSize.y * 0.026f));
+    for (const Fx::Label& l : labels) {
+        const TextCache::Entry* e = text_->get(l.text, px);
+        if (!e) continue;
+        const glm::vec2 p = view.worldToScreen.apply(l.at);
+        const float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
+        const float x = std::round(p.x - w * 0.5f), y = std::round(p.y - h);
+        const float pad = static_cast<float>(px) * 0.3f;
+        batch_.addRect(x - pad, y - pad * 0.5f, w + pad * 2.0f, h + pad, Rgba8{14, 16, 18, 170});
+        submitBatch(sdl_, batch_);
+        const Rgba8 c = toRgba8(l.color);
+        SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(e->texture, c.a);
+        SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(sdl_, e->texture, nullptr, &dst);
+    }
+}
+
 void Renderer::render(Engine& engine) {
     Scene& scene = engine.scene();
     int w = 0, h = 0;
@@ -93,8 +164,12 @@ void Renderer::render(Engine& engine) {
 
     const View view = cameraView(scene, screen);
     for (Renderable* r : RenderRegistry::of(scene).drawList()) r->draw(batch_, view);
+    Fx& fx = Fx::of(scene);
+    fx.advance(scene);
+    for (const Fx::Group& g : fx.groups()) drawParticles(*g.look, g.particles, batch_, view, scratch_);
     submitBatch(sdl_, batch_);
     lightPass(scene, view, w, h);
+    overlay(scene, fx, view);
     ui_->draw(scene, screen, batch_);
     text_->endFrame();
 }

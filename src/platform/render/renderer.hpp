@@ -4,6 +4,7 @@
 // global light, then the interface on top. Never used headless.
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/render/geometry.hpp"
 #include "platform/render/renderable.hpp"
@@ -39,9 +40,12 @@ class Renderer {
   private:
     // Darkens the world by the ambient light and adds the lamps' light (light2d.hpp).
     void lightPass(Scene& scene, const View& view, int w, int h);
+    // Over the lit world, under the interface: damage markers and names over things (fx.hpp).
+    void overlay(Scene& scene, const class Fx& fx, const View& view);
 
     SDL_Renderer* sdl_;
     DrawBatch batch_;
+    std::vector<glm::vec2> scratch_;
     SDL_Texture* lightTexture_ = nullptr;
     int lightW_ = 0, lightH_ = 0;
     std::unique_ptr<TextCache> text_;

@@ -7,6 +7,7 @@
 
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace pustosh {
 
@@ -101,7 +102,22 @@ void ShapeSprite::draw(DrawBatch& out, const View& view) {
         hi = glm::max(hi, p);
     }
     if (hi.x < 0.0f || hi.y < 0.0f || lo.x > view.screenSize.x || lo.y > view.screenSize.y) return;
-    out.add(drawing_->mesh, m, tint);
+    float k = 0.0f;
+    if (flashUntil_ > 0.0) {
+        const double left = flashUntil_ - scene().time();
+        if (left > 0.0 && flashSeconds_ > 0.0f) k = std::min(1.0f, static_cast<float>(left) / flashSeconds_);
+        else flashUntil_ = -1.0;
+    }
+    if (k > 0.0f)
+        out.addBlended(drawing_->mesh, m, tint, flashColor_, k);
+    else
+        out.add(drawing_->mesh, m, tint);
+}
+
+void ShapeSprite::flash(double until, float seconds, const Color& color) {
+    flashUntil_ = until;
+    flashSeconds_ = seconds;
+    flashColor_ = color;
 }
 
 PUSTOSH_REGISTER {

@@ -22,6 +22,10 @@ public:
 
     void draw(DrawBatch& out, const View& view) override;
 
+    // Draws the sprite blended towards `color` until the scene time `until`, the blend fading
+    // over the last `seconds` (a hit's flash). Only the drawing changes: no scene value does.
+    void flash(double until, float seconds, const Color& color);
+
     // Shapes with their triangles and bounds. Sprites with the same shapes (every copy of a
     // projectile, every soldier's boots) share one, built once.
     struct Drawing {
@@ -42,6 +46,9 @@ public:
 
 private:
     std::shared_ptr<const Drawing> drawing_;
+    double flashUntil_ = -1.0;
+    float flashSeconds_ = 0.0f;
+    Color flashColor_;
 };
 
 }  // namespace pustosh

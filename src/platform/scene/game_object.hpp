@@ -79,6 +79,10 @@ public:
 
     // Internal: the transform of this object (or of a parent) changed.
     void notePlaceChanged();
+    // Internal: the physics world's bookkeeping. How many of its colliders and bodies are on this
+    // object, and the object's place in its list of objects moved since the last step (-1: none).
+    std::uint32_t& physicsItems() { return physicsItems_; }
+    std::int32_t& physicsMovedSlot() { return physicsMoved_; }
 
 private:
     friend class Scene;
@@ -96,6 +100,8 @@ private:
     int placeTag_ = -1;        // the tag whose nearest-object index holds this object, or -1
     bool placePending_ = false;  // moved since that index last read its position
     float placeX_ = 0.0f;      // the x it is filed under there
+    std::uint32_t physicsItems_ = 0;
+    std::int32_t physicsMoved_ = -1;
     size_t slot_ = 0;  // index in the scene's object list
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

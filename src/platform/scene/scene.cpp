@@ -312,6 +312,11 @@ float placeKey(float x) { return std::isnan(x) ? std::numeric_limits<float>::inf
 }  // namespace
 
 void GameObject::notePlaceChanged() {
+    if (physicsItems_ && physicsMoved_ < 0) {
+        auto& moved = scene_->physics().movedObjects();
+        physicsMoved_ = static_cast<std::int32_t>(moved.size());
+        moved.push_back(this);
+    }
     if (placeTag_ < 0 || placePending_) return;
     placePending_ = true;
     scene_->placeIndex_[static_cast<size_t>(placeTag_)]->pending.push_back(this);
