@@ -94,7 +94,7 @@ void edgeGlow(DrawBatch& out, glm::vec2 screen, glm::vec2 dir, Rgba8 color) {
     const bool side = tx < ty;  // leaves through the left or right edge
     const glm::vec2 hit = half + d * std::min(tx, ty);
     const float length = std::min(screen.x, screen.y) * 0.45f;
-    const float depth = std::min(screen.x, screen.y) * 0.07f;
+    const float depth = std::min(screen.x, screen.y) * 0.1f;
     glm::vec2 along = side ? glm::vec2{0.0f, 1.0f} : glm::vec2{1.0f, 0.0f};
     glm::vec2 inward = side ? glm::vec2{d.x > 0 ? -1.0f : 1.0f, 0.0f} : glm::vec2{0.0f, d.y > 0 ? -1.0f : 1.0f};
     glm::vec2 mid = hit;
@@ -125,14 +125,14 @@ void Renderer::overlay(Scene& scene, const Fx& fx, const View& view) {
         const double age = now - m.at;
         if (age < 0.0 || age >= Fx::kMarkerSeconds) continue;
         const float k = 1.0f - static_cast<float>(age) / Fx::kMarkerSeconds;
-        edgeGlow(batch_, view.screenSize, m.dir, toRgba8(Color{0.85f, 0.05f, 0.03f, 0.8f * k}));
+        edgeGlow(batch_, view.screenSize, m.dir, toRgba8(Color{0.9f, 0.04f, 0.02f, 0.9f * k}));
     }
     const std::vector<Fx::Label>& labels = fx.labels(scene);
     if (labels.empty()) {
         submitBatch(sdl_, batch_);
         return;
     }
-    const int px = std::max(12, static_cast<int>(view.screenSize.y * 0.026f));
+    const int px = std::max(12, static_cast<int>(view.screenSize.y * 0.022f));
     for (const Fx::Label& l : labels) {
         const TextCache::Entry* e = text_->get(l.text, px);
         if (!e) continue;
