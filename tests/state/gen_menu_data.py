@@ -384,7 +384,7 @@ print("written")
 # laboratories as they stand when this script runs; what stands in it is its own.
 labs_doc = json.load(open("data/scenes/labs.json", encoding="utf-8"))
 keep = ("Floor", "Ceiling", "BackWall", "Lamp", "WallWest", "WallEast", "Pipes", "Spawns", "PlayerRig",
-        "Equipment", "PauseMenu", "ControlOptions", "GameAds")
+        "Equipment", "PauseMenu", "ControlOptions", "GameAds", "UnsavedNotice")
 deep = []
 for o in labs_doc["objects"]:
     name = o.get("name", "")
