@@ -168,7 +168,7 @@ def pickup(key, tag, title, shapes):
                            # while its drawing settles on the ground (ItemSettle).
                            {"type": "BoxCollider2D", "isTrigger": True, "size": [1.2, 3.5], "offset": [0, -0.6]},
                            {"type": "ItemSettle"},
-                           {"type": "PickupName", "text": title, "height": 0.75}],
+                           {"type": "PickupName", "text": title, "height": 0.6}],
             "children": [
                 {"name": "Glow", "components": [{"type": "ShapeSprite", "order": 3, "shapes": [
                     {"type": "capsule", "offset": [0, 0.06], "size": [1.1, 0.22], "color": "#f4f0c0", "alpha": 0.3}]}]},

@@ -5,6 +5,7 @@
 #include "account/cloud_connection.hpp"
 #include "account/error_manager.hpp"
 #include "account/window_switches.hpp"
+#include "state/player_dispatch.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/reflect/type_builder.hpp"
@@ -93,6 +94,12 @@ Task CloudRegistration::RegisterPlayer(std::string name, std::string email, std:
     showWindow(loginwindow, false);
     showWindow(menuwindow, true);
     if (ErrorManager* m = errorManager.get()) m->UpdateTextError("");
+    // The new account's profile gets its name and currencies now. Without them every profile read
+    // stops at the missing "exp", so a bolt won in the menu before the first game would read back
+    // as 0 after a restart and the next menu save would write that 0 over it.
+    if (Account* a = _account.get())
+        a->CreateProfileDB(name, PlayerDispatch::exp, PlayerDispatch::money, PlayerDispatch::bolt,
+                           PlayerDispatch::coins, CloudConnection::User->userId);
     invoke("Restart", 0.3f);
 }
 

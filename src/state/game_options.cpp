@@ -7,6 +7,7 @@
 #include "platform/scene/engine.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/services/settings_store.hpp"
+#include "platform/scene/game_object.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace pustosh {
@@ -35,6 +36,10 @@ const StepOp kStepOps[] = {
     {"JoystickSmaller", &PlayerOptions::joystickSize, -OptionsWindow::kSizeStep},
     {"OpacityUp", &PlayerOptions::joystickOpacity, OptionsWindow::kOpacityStep},
     {"OpacityDown", &PlayerOptions::joystickOpacity, -OptionsWindow::kOpacityStep},
+    {"ButtonBigger", &PlayerOptions::buttonSize, OptionsWindow::kSizeStep},
+    {"ButtonSmaller", &PlayerOptions::buttonSize, -OptionsWindow::kSizeStep},
+    {"ButtonOpacityUp", &PlayerOptions::buttonOpacity, OptionsWindow::kOpacityStep},
+    {"ButtonOpacityDown", &PlayerOptions::buttonOpacity, -OptionsWindow::kOpacityStep},
 };
 struct ToggleOp {
     const char* op;
@@ -43,6 +48,7 @@ struct ToggleOp {
 const ToggleOp kToggleOps[] = {
     {"FullscreenToggle", &PlayerOptions::fullscreen},
     {"ControlsToggle", &PlayerOptions::controlsShown},
+    {"ShakeToggle", &PlayerOptions::screenShake},
 };
 
 }  // namespace
@@ -77,6 +83,9 @@ void OptionsWindow::refresh() {
     label(sizeText, percent(o.joystickSize));
     label(opacityText, percent(o.joystickOpacity));
     label(controlsText, onOff(o.controlsShown));
+    label(buttonSizeText, percent(o.buttonSize));
+    label(buttonOpacityText, percent(o.buttonOpacity));
+    label(shakeText, onOff(o.screenShake));
 }
 
 void ControlOptions::start() {
@@ -90,6 +99,15 @@ void ControlOptions::start() {
         b.radius = j->radius;
         b.alpha = j->color.a;
         b.knobAlpha = j->knobColor.a;
+    }
+    buttons_.clear();
+    for (Widget* w : UiSystem::drawOrder(scene())) {
+        auto* button = dynamic_cast<Button*>(w);
+        if (!button || (button->action != "fire" && button->action != "reload")) continue;
+        ButtonBase b{Ref<Button>(button), button->size, button->color.a, {}};
+        for (GameObject* child : button->gameObject().children())
+            if (Text* t = child->getComponent<Text>()) b.labels.emplace_back(Ref<Text>(t), t->fontSize);
+        buttons_.push_back(std::move(b));
     }
     apply();
 }
@@ -112,6 +130,14 @@ void ControlOptions::apply() {
         j->color.a = b.alpha * alpha;
         j->knobColor.a = b.knobAlpha * alpha;
     }
+    for (ButtonBase& b : buttons_) {
+        Button* button = b.button.get();
+        if (!button) continue;
+        button->size = b.size * o.buttonSize;
+        button->color.a = b.alpha * o.buttonOpacity;
+        for (auto& [text, fontSize] : b.labels)
+            if (Text* t = text.get()) t->fontSize = fontSize * o.buttonSize;
+    }
 }
 
 PUSTOSH_REGISTER {
@@ -120,7 +146,10 @@ PUSTOSH_REGISTER {
         .field("fullscreenText", &OptionsWindow::fullscreenText)
         .field("sizeText", &OptionsWindow::sizeText)
         .field("opacityText", &OptionsWindow::opacityText)
-        .field("controlsText", &OptionsWindow::controlsText);
+        .field("controlsText", &OptionsWindow::controlsText)
+        .field("buttonSizeText", &OptionsWindow::buttonSizeText)
+        .field("buttonOpacityText", &OptionsWindow::buttonOpacityText)
+        .field("shakeText", &OptionsWindow::shakeText);
     for (const StepOp& s : kStepOps)
         t.op(s.op, std::function<void(OptionsWindow&)>([s](OptionsWindow& w) { w.change(s.value, s.step); }));
     for (const ToggleOp& s : kToggleOps)

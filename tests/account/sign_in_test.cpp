@@ -312,6 +312,20 @@ TEST_F(SignInTest, RegistrationChecksTheNameRecordsItCreatesTheAccountAndRestart
     EXPECT_EQ(CloudConnection::User->displayName, "Шрам");
     EXPECT_FALSE(shown("Choice"));
     EXPECT_FALSE(shown("Register"));
+
+    // The new profile holds its name and currencies, so what the player earns before the first
+    // game (a bolt from the menu's advert) reads back at the next start.
+    const std::string uid = CloudConnection::User->userId;
+    const json node = cloud->database.tree[uid];
+    EXPECT_EQ(node.value("name", ""), "Шрам");
+    for (const char* key : {"exp", "money", "bolt", "coins"}) EXPECT_EQ(node.value(key, -1), 0) << key;
+    cloud->database.tree[uid]["bolt"] = 1;
+    PlayerDispatch::bolt = 0;
+    CloudConnection::User.reset();
+    openMenu();
+    frames(3);
+    ASSERT_TRUE(CloudConnection::User);
+    EXPECT_EQ(PlayerDispatch::bolt, 1);
 }
 
 }  // namespace

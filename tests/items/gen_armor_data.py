@@ -200,7 +200,7 @@ def pickup(s, tiers):
     return {"name": "pickup_" + p, "layer": "Trigger",
             "components": [{"type": s["code"] == "EF" and "FEArmorP" or s["code"] + "ArmorP"},
                            {"type": "BoxCollider2D", "isTrigger": True, "size": [1.6, 1.4], "offset": [0, 0.5]},
-                           {"type": "PickupName", "text": s["name"], "height": 1.1}],
+                           {"type": "PickupName", "text": s["name"], "height": 0.85}],
             "children": [
                 {"name": "Glow", "components": [{"type": "ShapeSprite", "order": 3, "shapes": [
                     {"type": "capsule", "offset": [0, 0.12], "size": [1.7, 0.34], "color": tiers[s["tier"]], "alpha": 0.35}]}]},

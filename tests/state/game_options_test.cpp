@@ -1,6 +1,8 @@
 // The options window: each control changes one stored option, within its range, and the change
 // takes effect at once (volume, full screen, the joysticks of a game scene).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,9 @@ TEST_F(GameOptionsTest, EachControlStepsItsOptionWithinRangeAndShowsIt) {
         {"OpacityDown", 20, &PlayerOptions::joystickOpacity, PlayerOptions::kMinOpacity, "OpacityValue",
          "20 %"},
         {"OpacityUp", 3, &PlayerOptions::joystickOpacity, 0.5f, "OpacityValue", "50 %"},
+        {"ButtonBigger", 20, &PlayerOptions::buttonSize, PlayerOptions::kMaxSize, "ButtonSizeValue", "140 %"},
+        {"ButtonSmaller", 1, &PlayerOptions::buttonSize, 1.3f, "ButtonSizeValue", "130 %"},
+        {"ButtonOpacityDown", 4, &PlayerOptions::buttonOpacity, 0.6f, "ButtonOpacityValue", "60 %"},
     };
     Component& w = window();
     for (const Case& c : cases) {
@@ -79,6 +84,64 @@ TEST_F(GameOptionsTest, EachControlStepsItsOptionWithinRangeAndShowsIt) {
     reflect::callOperation(w, "ControlsToggle");
     EXPECT_FALSE(readOptions(SettingsStore::instance()).controlsShown);
     EXPECT_EQ(label("ControlsValue"), "Выкл.");
+    EXPECT_EQ(label("ShakeValue"), "Вкл.");
+    reflect::callOperation(w, "ShakeToggle");
+    EXPECT_FALSE(readOptions(SettingsStore::instance()).screenShake);
+    EXPECT_EQ(label("ShakeValue"), "Выкл.");
+}
+
+TEST_F(GameOptionsTest, EveryRowOfTheWindowFitsInsideItWithoutOverlapping) {
+    GameObject& win = window().gameObject();
+    const glm::vec2 canvas{1920.0f, 1080.0f};
+    const CanvasRect box = win.getComponent<Image>()->rect(canvas);
+    std::vector<std::pair<std::string, CanvasRect>> rows;
+    for (GameObject* c : win.children())
+        if (Widget* w = c->getComponent<Widget>()) rows.emplace_back(c->name, w->rect(canvas));
+    ASSERT_GE(rows.size(), 30u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CanvasRect& a = rows[i].second;
+        EXPECT_TRUE(a.x >= box.x && a.y >= box.y && a.x + a.w <= box.x + box.w && a.y + a.h <= box.y + box.h)
+            << rows[i].first;
+        for (size_t j = i + 1; j < rows.size(); ++j) {
+            const CanvasRect& b = rows[j].second;
+            EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                << rows[i].first << " overlaps " << rows[j].first;
+        }
+    }
+}
+
+TEST_F(GameOptionsTest, GameScenesApplyTheFireAndReloadButtonsSizeAndOpacity) {
+    for (const char* name : {"world", "labs"}) {
+        SCOPED_TRACE(name);
+        writeOptions(SettingsStore::instance(), PlayerOptions{});
+        engine->loadSceneNow(name);
+        frames(2);
+        for (const char* path : {"PlayerRig/HUD/WeaponHud/uishot", "PlayerRig/HUD/WeaponHud/uireload"}) {
+            SCOPED_TRACE(path);
+            GameObject* o = scene().find(path);
+            ASSERT_NE(o, nullptr);
+            Button* b = o->getComponent<Button>();
+            Text* caption = o->findChild("Label")->getComponent<Text>();
+            const glm::vec2 size = b->size;
+            const float alpha = b->color.a, font = caption->fontSize;
+            const CanvasRect before = b->rect();
+            PlayerOptions opts;
+            opts.buttonSize = 0.8f;
+            opts.buttonOpacity = 0.4f;
+            writeOptions(SettingsStore::instance(), opts);
+            frames(1);
+            EXPECT_NEAR(b->size.x, size.x * 0.8f, 1e-3);
+            EXPECT_NEAR(b->color.a, alpha * 0.4f, 1e-5);
+            EXPECT_NEAR(caption->fontSize, font * 0.8f, 1e-3);
+            // It shrinks toward its anchored corner, the bottom right of the screen.
+            const CanvasRect after = b->rect();
+            EXPECT_NEAR(after.x + after.w, before.x + before.w, 1e-3);
+            EXPECT_NEAR(after.y + after.h, before.y + before.h, 1e-3);
+            writeOptions(SettingsStore::instance(), PlayerOptions{});
+            frames(1);
+            EXPECT_NEAR(b->size.x, size.x, 1e-3);
+        }
+    }
 }
 
 TEST_F(GameOptionsTest, GameScenesApplyJoystickSizeOpacityAndVisibilityAtOnce) {

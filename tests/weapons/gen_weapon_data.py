@@ -201,7 +201,7 @@ def main():
             "name": "pickup_" + obj, "layer": "Trigger",
             "components": [{"type": pclass},
                            {"type": "BoxCollider2D", "isTrigger": True, "size": [1.6, 1.2], "offset": [0, 0.4]},
-                           {"type": "PickupName", "text": ru, "height": 0.9}],
+                           {"type": "PickupName", "text": ru, "height": 0.55}],
             "children": [
                 {"name": "Glow", "components": [{"type": "ShapeSprite", "order": 3, "shapes": [
                     {"type": "capsule", "offset": [0, 0.12], "size": [1.7, 0.34], "color": "#fff4b0", "alpha": 0.25}]}]},

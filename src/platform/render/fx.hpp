@@ -49,7 +49,7 @@ public:
         glm::vec2 dir{0.0f};
         double at = -1e9;  // scene time it was made
     };
-    static constexpr float kMarkerSeconds = 0.9f;
+    static constexpr float kMarkerSeconds = 1.2f;
     const std::array<Marker, 4>& markers() const { return markers_; }
 
     // A name shown over a thing in the world this frame (the caller repeats it every frame
