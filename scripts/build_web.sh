@@ -13,11 +13,28 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-DEPS=$ROOT/build/web-deps
-SRC=$DEPS/src
-PREFIX=$DEPS/prefix
 JOBS=${PUSTOSH_WEB_JOBS:-4}
 WHAT=${1:-all}
+
+# The libraries are cached for the whole machine, outside the clone, under a key made of this
+# script (which holds every library's flags): a fresh clone (CI) finds them built. The web
+# preset reads build/web-deps/prefix, a link to the cached prefix. A clone whose
+# build/web-deps/prefix is a real folder (built in place by an earlier version) keeps it.
+LOCAL=$ROOT/build/web-deps
+if [ -d "$LOCAL/prefix" ] && [ ! -L "$LOCAL/prefix" ]; then
+  DEPS=$LOCAL
+else
+  KEY=$(cat "$ROOT/scripts/build_web.sh" $(find "$ROOT/scripts/web" -type f 2>/dev/null | sort) | sha256sum | cut -c1-16)
+  DEPS=${PUSTOSH_WEB_CACHE:-/var/cache/pustosh/web-deps}/$KEY
+  mkdir -p "$DEPS/prefix" "$LOCAL"
+  ln -sfn "$DEPS/prefix" "$LOCAL/prefix"
+  # One build of the cache at a time on this machine.
+  exec 9>"$DEPS.lock"
+  flock 9
+fi
+SRC=$DEPS/src
+PREFIX=$DEPS/prefix
+echo "== libraries: $DEPS"
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -108,7 +125,11 @@ build_autoconf() {
 }
 
 mkdir -p "$DEPS"
-build sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# SDL2's configure compiles and links a small program for each of its ~160 checks, minutes
+# under emscripten: scripts/web/sdl2-checks.cmake holds their answers for this toolchain. The
+# parts of SDL the game does not call are left out.
+build sdl2 "$(fetch libsdl2)" -C "$ROOT/scripts/web/sdl2-checks.cmake" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_HIDAPI=OFF
 build freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF

@@ -32,4 +32,13 @@ FUZZ_SECONDS=${PUSTOSH_FUZZ_SECONDS:-20}
 ./build/asan/fuzz/replay_bindings --mutate "$FUZZ_SECONDS" data/input.json
 ./build/asan/fuzz/replay_scenario --mutate "$FUZZ_SECONDS" docs/examples
 
+# The browser build played in headless Chromium (scripts/test_web.sh). Off unless
+# PUSTOSH_WEB_TEST=1: its libraries take a long first build on a machine without the cache
+# (docs/web.md has the figures).
+if [ "${PUSTOSH_WEB_TEST:-0}" = 1 ]; then
+  echo "== the browser build, played at a phone's size in headless Chromium"
+  PUSTOSH_WEB_JOBS=$JOBS ./scripts/build_web.sh
+  ./scripts/test_web.sh
+fi
+
 echo "all tests passed"

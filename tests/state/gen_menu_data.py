@@ -384,7 +384,7 @@ print("written")
 # laboratories as they stand when this script runs; what stands in it is its own.
 labs_doc = json.load(open("data/scenes/labs.json", encoding="utf-8"))
 keep = ("Floor", "Ceiling", "BackWall", "Lamp", "WallWest", "WallEast", "Pipes", "Spawns", "PlayerRig",
-        "Equipment", "PauseMenu", "ControlOptions", "GameAds")
+        "Equipment", "PauseMenu", "ControlOptions", "GameAds", "UnsavedNotice")
 deep = []
 for o in labs_doc["objects"]:
     name = o.get("name", "")
@@ -409,6 +409,9 @@ deep += [
         {"template": "mutants/zombie", "name": "Zombie1", "position": [85, 1.05]},
         {"template": "mutants/bloodsucker", "name": "Bloodsucker0", "position": [120, 1.05]},
         {"template": "mutants/boar", "name": "Boar0", "position": [145, 1.05]}]},
+    # Its scenery and music (scripts/gen_world_art.py writes the templates).
+    {"template": "art/labs2", "name": "ArtLabs2"},
+    {"template": "art/labs_music", "name": "Music"},
 ]
 dump("data/scenes/labs2.json", {
     "comment": "The deeper laboratory level (Лаборатория X-16), after the laboratories in the scene list; "

@@ -27,6 +27,7 @@ const MIN_FPS = Number(process.env.PUSTOSH_WEB_MIN_FPS || 20);
 const problems = [];
 const fail = (what) => { problems.push(what); console.log('FAIL: ' + what); };
 
+let lastPage = null;
 async function main() {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -34,6 +35,7 @@ async function main() {
   });
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
+  lastPage = page;
   const consoleLines = [];
   page.on('console', (m) => {
     consoleLines.push(m.type() + ': ' + m.text());
@@ -112,8 +114,11 @@ async function main() {
     await tapObject('CloudSignIn/Register/Submit');
   }
   await waitFor('the main menu', () => locate('Canvas/MainWindow/SinglePlayerButton'), 20000);
-  await page.waitForTimeout(300);
-  await tapObject('Canvas/MainWindow/SinglePlayerButton');
+  // While the profile loads the menu does not take taps yet: a player taps again.
+  await waitFor('the single-player window', async () => {
+    await tapObject('Canvas/MainWindow/SinglePlayerButton');
+    return locate('Canvas/SinglePlayerWindow/SouthButton');
+  }, 20000);
   await tapObject('Canvas/SinglePlayerWindow/SouthButton');
   await waitFor('the open world', async () => (await game(() => Module.pustosh.scene())) === 'world', 30000);
   await waitFor('the joysticks', () => locate('PlayerRig/HUD/MoveJoystick'), 15000);
@@ -168,12 +173,12 @@ async function main() {
     if (phase === 1) await shot('4_fighting');
 
     // Now and then the backpack: open, look, close.
-    if (phase % 4 === 2) {
+    if (phase % 4 === 1) {
       await tapObject('PlayerRig/HUD/Chest');
       const open = await waitFor('the backpack window', () => locate('PlayerRig/HUD/InventoryWindow'), 3000).catch(() => null);
       if (open) backpack = true;
       if (!backpack) fail('the backpack did not open from its button');
-      if (phase === 2) await shot('5_backpack');
+      if (phase === 1) await shot('5_backpack');
       await tapObject('PlayerRig/HUD/Chest');
       await page.waitForTimeout(300);
     }
@@ -184,6 +189,19 @@ async function main() {
   const frames = (await game(() => Module.pustosh.frames)) - frames0;
   const rate = frames / ((Date.now() - t0) / 1000);
   await shot('6_end');
+
+  // The phone turns and the browser's bars come and go: the game follows the page's size and
+  // keeps its controls on the screen.
+  for (const [w, h] of [[740, 360], [390, 844], [844, 390]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await page.waitForTimeout(600);
+    for (const p of ['PlayerRig/HUD/MoveJoystick', 'PlayerRig/HUD/AimJoystick', 'PlayerRig/HUD/WeaponHud/uishot']) {
+      const r = await locate(p);
+      const inside = r && r.x >= -1 && r.y >= -1 && r.x + r.w <= w + 1 && r.y + r.h <= h + 1;
+      if (!inside) fail(p + ' is off the ' + w + 'x' + h + ' screen: ' + JSON.stringify(r));
+    }
+    if (h > w) await shot('7_portrait');
+  }
   const x1 = (await game((p) => Module.pustosh.position(p), player))[0];
 
   console.log('played ' + playSeconds + ' s: ' + frames + ' frames, ' + rate.toFixed(1) + ' frames/s');
@@ -205,8 +223,9 @@ main().then(
     console.log(problems.length ? problems.length + ' problem(s)' : 'the browser test passed');
     process.exit(problems.length ? 1 : 0);
   },
-  (e) => {
+  async (e) => {
     console.log('FAIL: ' + e.message);
+    if (lastPage) await lastPage.screenshot({ path: path.join(outDir, 'failed.png') }).catch(() => {});
     process.exit(1);
   },
 );

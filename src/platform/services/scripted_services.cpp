@@ -21,6 +21,7 @@ void ScriptedDatabase::issue(std::function<void()> step) {
 
 void ScriptedDatabase::release() {
     holding = false;
+    heldWrites_ = 0;
     while (!held_.empty()) {
         completions_.push(std::move(held_.front()));
         held_.pop_front();
@@ -30,6 +31,7 @@ void ScriptedDatabase::release() {
 WriteRequest ScriptedDatabase::write(const std::vector<std::string>& path, json value) {
     WriteRequest r;
     writePaths.push_back(joined(path));
+    if (holding) ++heldWrites_;
     const bool fail = failNext > 0 && failNext--;
     issue([this, r, path, v = std::move(value), fail]() mutable {
         if (fail) return r.fail(ServiceError{ServiceError::kNoCode, "scripted failure"});

@@ -22,11 +22,13 @@ class ScriptedDatabase : public RealtimeDatabase {
     int failNext = 0;                     // the next N requests fail and change nothing
     bool holding = false;                 // requests wait for release()
     void release();                       // hands the held requests over, in order
+    size_t unsavedWrites() const override { return heldWrites_; }  // writes held back
     std::vector<std::string> readPaths;   // "/"-joined path of every fetch ("" the root)
     std::vector<std::string> writePaths;  // and of every write
 
   private:
     std::deque<std::function<void()>> held_;
+    size_t heldWrites_ = 0;
     void issue(std::function<void()> step);
 };
 

@@ -22,6 +22,10 @@ Module.pustosh = {
 // between visits. It is read before the game starts and written back while it runs.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // The profile service the page names (set where the page is served), if any.
+  var meta = document.querySelector('meta[name="pustosh-cloud-url"]');
+  var cloud = meta ? meta.getAttribute('content').trim() : '';
+  if (/^https?:\/\//.test(cloud)) ENV.PUSTOSH_CLOUD_URL = cloud;
   var home = '/home/web_user';
   var busy = false, again = false;
   function store() {
