@@ -409,6 +409,9 @@ deep += [
         {"template": "mutants/zombie", "name": "Zombie1", "position": [85, 1.05]},
         {"template": "mutants/bloodsucker", "name": "Bloodsucker0", "position": [120, 1.05]},
         {"template": "mutants/boar", "name": "Boar0", "position": [145, 1.05]}]},
+    # Its scenery and music (scripts/gen_world_art.py writes the templates).
+    {"template": "art/labs2", "name": "ArtLabs2"},
+    {"template": "art/labs_music", "name": "Music"},
 ]
 dump("data/scenes/labs2.json", {
     "comment": "The deeper laboratory level (Лаборатория X-16), after the laboratories in the scene list; "

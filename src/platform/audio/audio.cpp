@@ -97,7 +97,12 @@ Voice Audio::play(std::string_view clip, float volume, bool loop, float pan) {
     if (!device_) return {};
     if (applied_ != clampedMaster()) setMasterVolume(gMasterVolume);  // the setting was written directly
     auto it = device_->chunks.find(clip);
-    if (it == device_->chunks.end()) return {};
+    if (it == device_->chunks.end()) {  // an ambient loop, built the first time it plays
+        std::vector<std::uint8_t> wav = synth::wavFile(synth::render(clip));
+        Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!c) return {};
+        it = device_->chunks.emplace(std::string(clip), c).first;
+    }
     const int ch = Mix_GroupAvailable(-1);
     if (ch < 0 || ch >= kChannels) return {};  // every channel busy: this sound is dropped
     const auto slot = static_cast<size_t>(ch);
@@ -122,6 +127,14 @@ void Audio::stop(const Voice& v) {
 bool Audio::playing(const Voice& v) const {
     if (!device_ || v.channel < 0 || v.channel >= kChannels) return false;
     return device_->serials[static_cast<size_t>(v.channel)] == v.serial && Mix_Playing(v.channel) != 0;
+}
+
+void Audio::setVolume(const Voice& v, float volume) {
+    if (!device_ || v.channel < 0 || v.channel >= kChannels) return;
+    const auto slot = static_cast<size_t>(v.channel);
+    if (device_->serials[slot] != v.serial) return;
+    device_->volumes[slot] = volume;
+    Mix_Volume(v.channel, mixVolume(volume, applied_));
 }
 
 void Audio::stopAll() {

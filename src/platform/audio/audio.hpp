@@ -44,6 +44,8 @@ public:
     static Heard heard(glm::vec2 where, glm::vec2 listener);
     void stop(const Voice& v);
     bool playing(const Voice& v) const;
+    // Changes the volume 0..1 of a playing sound (fades); nothing for an ended one.
+    void setVolume(const Voice& v, float volume);
     void stopAll();
 
     // Master volume 0..1 applied to every sound, playing ones included. It is the program-wide

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/music.hpp"
 #include "platform/scene/random.hpp"
 
 namespace pustosh::synth {
@@ -183,16 +184,17 @@ const std::vector<std::string>& clipNames() {
     return names;
 }
 
-bool hasClip(std::string_view name) { return find(name) != nullptr; }
+bool hasClip(std::string_view name) { return find(name) != nullptr || music::hasLoop(name); }
 
 float clipLength(std::string_view name) {
     const Recipe* r = find(name);
-    return r ? r->length : 0.0f;
+    return r ? r->length : music::loopLength(name);
 }
 
 std::vector<std::int16_t> render(std::string_view name, int rate) {
     const Recipe* r = find(name);
-    if (!r || rate <= 0) return {};
+    if (!r) return music::render(name, rate);
+    if (rate <= 0) return {};
     const size_t n = static_cast<size_t>(r->length * static_cast<float>(rate));
     const size_t fade = r->loop ? static_cast<size_t>(kCrossfade * static_cast<float>(rate)) : 0;
     std::vector<float> mix(n + fade, 0.0f);

@@ -12,7 +12,8 @@ namespace pustosh::synth {
 constexpr int kSampleRate = 44100;
 
 // Names of the clips in the bank: "gunshot", "reload", "footstep", "hit", "pickup",
-// "ui_click", "rain" (a seamless loop).
+// "ui_click", "rain" (a seamless loop). The ambient loops of music.hpp are clips too (hasClip,
+// clipLength and render know them) but are made only when first played.
 const std::vector<std::string>& clipNames();
 bool hasClip(std::string_view name);
 // Length of a clip in seconds (0 for an unknown name).

@@ -104,6 +104,7 @@ bool Mesh::addPolygon(const std::vector<glm::vec2>& input, Rgba8 color) {
 }
 
 void DrawBatch::add(const Mesh& mesh, const Affine2& m, const Color& tint) {
+    if (texture() != 0) useTexture(0);
     const bool plain = tint == Color{};
     int base = static_cast<int>(vertices.size());
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
@@ -131,6 +132,7 @@ void DrawBatch::addBlended(const Mesh& mesh, const Affine2& m, const Color& tint
 }
 
 void DrawBatch::addConvex(const std::vector<glm::vec2>& pts, Rgba8 c) {
+    if (texture() != 0) useTexture(0);
     if (pts.size() < 3) return;
     int base = static_cast<int>(vertices.size());
     for (auto& p : pts) vertices.push_back({p.x, p.y, c.r, c.g, c.b, c.a, 0, 0});
@@ -138,12 +140,33 @@ void DrawBatch::addConvex(const std::vector<glm::vec2>& pts, Rgba8 c) {
 }
 
 void DrawBatch::addRect(float x, float y, float w, float h, Rgba8 c) {
+    if (texture() != 0) useTexture(0);
     int base = static_cast<int>(vertices.size());
     vertices.push_back({x, y, c.r, c.g, c.b, c.a, 0, 0});
     vertices.push_back({x + w, y, c.r, c.g, c.b, c.a, 0, 0});
     vertices.push_back({x + w, y + h, c.r, c.g, c.b, c.a, 0, 0});
     vertices.push_back({x, y + h, c.r, c.g, c.b, c.a, 0, 0});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void DrawBatch::useTexture(std::uint32_t id) {
+    if (texture() == id) return;
+    if (!switches.empty() && switches.back().firstIndex == indices.size()) {
+        switches.back().texture = id;  // nothing was drawn with the previous one
+        if (switches.size() == 1 && id == 0) switches.clear();
+        return;
+    }
+    switches.push_back({indices.size(), id});
+}
+
+void DrawBatch::addTexturedQuad(const glm::vec2 (&p)[4], const glm::vec2 (&uv)[4], Rgba8 c) {
+    const int base = static_cast<int>(vertices.size());
+    for (int i = 0; i < 4; ++i) vertices.push_back({p[i].x, p[i].y, c.r, c.g, c.b, c.a, uv[i].x, uv[i].y});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void DrawBatch::addLabel(std::string text, glm::vec2 center, int pixelSize, Rgba8 color) {
+    labels.push_back({indices.size(), std::move(text), center, pixelSize, color});
 }
 
 void ellipsePoints(glm::vec2 center, float rx, float ry, int segments, std::vector<glm::vec2>& out) {

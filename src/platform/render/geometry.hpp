@@ -3,6 +3,7 @@
 // all append to one DrawBatch per frame, which the renderer hands to the GPU in one call.
 // Nothing here includes SDL, so the geometry can be built and checked headless.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,14 +58,41 @@ struct Mesh {
     void addQuad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, Rgba8 color);
 };
 
-// The frame's untextured triangles in screen pixels.
+// The frame's triangles in screen pixels. Most are flat-coloured; a stretch of them may use a
+// texture of the TextureBank (tiles), and labels (world text) may sit between them: both are
+// kept in order with the triangles, so what is drawn later still covers what came before.
 struct DrawBatch {
     std::vector<Vertex> vertices;
     std::vector<int> indices;
+
+    // From `firstIndex` on, triangles use the bank's texture `texture` (0: none).
+    struct TextureSwitch {
+        size_t firstIndex = 0;
+        std::uint32_t texture = 0;
+    };
+    // A line of text drawn once the triangles before `atIndex` are drawn, centred on `center`.
+    struct Label {
+        size_t atIndex = 0;
+        std::string text;
+        glm::vec2 center{0.0f};
+        int pixelSize = 16;
+        Rgba8 color;
+    };
+    std::vector<TextureSwitch> switches;
+    std::vector<Label> labels;
+
     void clear() {
         vertices.clear();
         indices.clear();
+        switches.clear();
+        labels.clear();
     }
+    // The texture the next triangles use (0: none).
+    std::uint32_t texture() const { return switches.empty() ? 0u : switches.back().texture; }
+    void useTexture(std::uint32_t id);
+    // A quad with texture coordinates, corners in order (counter-clockwise or clockwise).
+    void addTexturedQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4], Rgba8 color);
+    void addLabel(std::string text, glm::vec2 center, int pixelSize, Rgba8 color);
     // Appends a mesh through a placement, multiplying its colours by a tint.
     void add(const Mesh& mesh, const Affine2& toScreen, const Color& tint = {});
     // As add, then each colour moved a fraction `amount` (0..1) towards `towards` (alpha kept).

@@ -13,6 +13,7 @@
 #include "platform/render/interface_painter.hpp"
 #include "platform/render/light2d.hpp"
 #include "platform/render/render_registry.hpp"
+#include "platform/render/texture_bank.hpp"
 #include "platform/render/text_cache.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -57,6 +58,60 @@ Renderer::Renderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir)
 
 Renderer::~Renderer() {
     if (lightTexture_) SDL_DestroyTexture(lightTexture_);
+    for (auto& [id, t] : bankTextures_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* Renderer::bankTexture(std::uint32_t id) {
+    if (id == 0) return nullptr;
+    auto it = bankTextures_.find(id);
+    if (it != bankTextures_.end()) return it->second;
+    SDL_Texture* t = nullptr;
+    if (const tiles::Image* img = TextureBank::get().image(id)) {
+        t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, img->pixels.data(), img->width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+    }
+    bankTextures_.emplace(id, t);
+    return t;
+}
+
+void Renderer::submitWorld(DrawBatch& b) {
+    if (b.switches.empty() && b.labels.empty()) {
+        submitBatch(sdl_, b);
+        return;
+    }
+    size_t done = 0, si = 0, li = 0;
+    SDL_Texture* texture = nullptr;
+    auto drawUpTo = [&](size_t end) {
+        if (end <= done) return;
+        SDL_RenderGeometry(sdl_, texture, reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
+                           static_cast<int>(b.vertices.size()), b.indices.data() + done, static_cast<int>(end - done));
+        done = end;
+    };
+    while (si < b.switches.size() || li < b.labels.size()) {
+        const bool sw = li >= b.labels.size() || (si < b.switches.size() && b.switches[si].firstIndex <= b.labels[li].atIndex);
+        if (sw) {
+            drawUpTo(b.switches[si].firstIndex);
+            texture = bankTexture(b.switches[si].texture);
+            ++si;
+            continue;
+        }
+        const DrawBatch::Label& l = b.labels[li++];
+        drawUpTo(l.atIndex);
+        const TextCache::Entry* e = text_->get(l.text, l.pixelSize, 0, 1);
+        if (!e) continue;
+        SDL_SetTextureColorMod(e->texture, l.color.r, l.color.g, l.color.b);
+        SDL_SetTextureAlphaMod(e->texture, l.color.a);
+        const SDL_FRect dst{std::round(l.center.x - static_cast<float>(e->w) * 0.5f),
+                            std::round(l.center.y - static_cast<float>(e->h) * 0.5f), static_cast<float>(e->w),
+                            static_cast<float>(e->h)};
+        SDL_RenderCopyF(sdl_, e->texture, nullptr, &dst);
+    }
+    drawUpTo(b.indices.size());
+    b.clear();
 }
 
 void Renderer::lightPass(Scene& scene, const View& view, int w, int h) {
@@ -167,7 +222,7 @@ void Renderer::render(Engine& engine) {
     Fx& fx = Fx::of(scene);
     fx.advance(scene);
     for (const Fx::Group& g : fx.groups()) drawParticles(*g.look, g.particles, batch_, view, scratch_);
-    submitBatch(sdl_, batch_);
+    submitWorld(batch_);
     lightPass(scene, view, w, h);
     overlay(scene, fx, view);
     ui_->draw(scene, screen, batch_);
