@@ -147,12 +147,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     if (c.proxy()) return;
     auto x = std::make_unique<Proxy>();
     x->collider = &c;
-    if (dynamic_cast<CircleCollider2D*>(&c))
-        x->kind = ShapeKind::Circle;
-    else if (dynamic_cast<CapsuleCollider2D*>(&c))
-        x->kind = ShapeKind::Capsule;
-    else
-        x->kind = ShapeKind::Box;
+    x->kind = c.shape();
     x->serial = c.serial();
     x->reg = nextReg++;
     x->layer = c.gameObject().layer();
@@ -286,8 +281,9 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        for (auto& comp : o->components())
-            if (auto* col = dynamic_cast<Collider*>(comp.get())) markDirty(*col);
+        if (o->physicsItems() > 0)  // an object with no collider in the world has none to attach
+            for (auto& comp : o->components())
+                if (auto* col = dynamic_cast<Collider*>(comp.get())) markDirty(*col);
         for (GameObject* ch : o->children()) stack.push_back(ch);
     }
 }
@@ -317,9 +313,11 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
 }
 
 PhysicsWorld::Impl::Body* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
-    for (GameObject* o = &c.gameObject(); o; o = o->parent())
+    for (GameObject* o = &c.gameObject(); o; o = o->parent()) {
+        if (o->physicsItems() == 0) continue;  // holds no body in the world
         if (auto* rb = o->getComponent<Rigidbody2D>())
             if (auto* b2 = static_cast<b2Body*>(rb->body())) return bodyOf(b2);
+    }
     return nullptr;
 }
 
