@@ -2,8 +2,9 @@
 // rigidbody (or a static body of its own), building its shape in the body's frame, and keeping
 // bodies and transforms in step with each other around the Box2D step.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <spdlog/spdlog.h>
 #include <glm/gtc/quaternion.hpp>
@@ -40,7 +41,10 @@ Frame frameOf(const glm::mat4& w) {
 }
 
 Pose poseOf(const glm::mat4& w, TurnCache& cache) {
-    const std::uint32_t x = std::bit_cast<std::uint32_t>(w[1].x), y = std::bit_cast<std::uint32_t>(w[1].y);
+    // The bits of the floats (memcpy: the browser build's library has no std::bit_cast).
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &w[1].x, sizeof x);
+    std::memcpy(&y, &w[1].y, sizeof y);
     if (x != cache.x || y != cache.y) {
         cache.x = x;
         cache.y = y;
