@@ -9,10 +9,26 @@
 
 namespace pustosh {
 
+namespace {
+// The fonts opened for measuring, closed (and the font library shut) at exit.
+struct MeasureFonts {
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    bool initialised = false;
+    ~MeasureFonts() {
+        for (auto& entry : open)
+            if (entry.second) TTF_CloseFont(entry.second);
+        if (initialised) TTF_Quit();
+    }
+};
+}  // namespace
+
 int textWidth(const std::filesystem::path& fontFile, int px, std::string_view text) {
-    if (!TTF_WasInit() && TTF_Init() != 0) return -1;
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    TTF_Font*& f = fonts[{fontFile.string(), std::max(1, px)}];
+    static MeasureFonts fonts;
+    if (!fonts.initialised) {
+        if (TTF_Init() != 0) return -1;
+        fonts.initialised = true;
+    }
+    TTF_Font*& f = fonts.open[{fontFile.string(), std::max(1, px)}];
     if (!f) f = TTF_OpenFont(fontFile.string().c_str(), std::max(1, px));
     if (!f) return -1;
     int w = 0, h = 0;
