@@ -89,7 +89,15 @@ bool Ambience::threatNear() const {
     return false;
 }
 
+Ambience::~Ambience() {
+    // A scene load replaces every object without a word: the loops must still stop.
+    if (!audio_) return;
+    audio_->stop(current_.voice);
+    audio_->stop(leaving_.voice);
+}
+
 void Ambience::start() {
+    audio_ = &engine().audio();
     if (!player.get()) player = Ref<GameObject>(scene().findWithTag("Player"));
     sense_.hold = hold;
 }
