@@ -8,8 +8,10 @@
 // Reports the mean and p99 cost of a simulated frame (fixed step, physics, updates, animation,
 // removals), the mean over the first second (the fight proper), the cost per fighter, the peak
 // resident memory of the process (a process-wide peak: sizes run in turn), and how many fighters
-// are still standing at the end. BM_Battle/400 is the 300-soldier, 100-mutant battle; 50, 100 and
-// 200 show how the cost grows, in a table printed when the program ends.
+// are still standing at the end. BM_Battle/400 is the 300-soldier, 100-mutant battle; 50 to 1,600
+// show how the cost grows, in a table printed when the program ends, followed by what each run did
+// (fighters standing, objects created, the final state hash: scripts/determinism_check.sh compares
+// them across an engine change). scripts/battle_instructions.sh counts the fight's instructions.
 //
 // BM_WorldLong plays the shipped open world with its spawners (base soldiers, lairs, ambushes,
 // nests): the player tours the world, standing 20 seconds at each of fourteen places, and is

@@ -113,6 +113,9 @@ void setActive(const Ref<GameObject>& o, bool on) {
 void setParam(const Ref<Animator>& a, std::string_view name, bool value) {
     if (Animator* an = a.get()) an->setBool(name, value);
 }
+void setParam(const Ref<Animator>& a, AnimatorParam& param, bool value) {
+    if (Animator* an = a.get()) an->setBool(param, value);
+}
 
 void play(const Ref<AudioSource>& s) {
     if (AudioSource* a = s.get()) a->play();
@@ -215,11 +218,11 @@ void Soldier::update(float dt) {
         } else if (g) {
             g->Levo();
         }
-        setParam(xodit, "move", x != oldX);
+        setParam(xodit, move_, x != oldX);
         oldX = x;
     }
     // 3.
-    if (onposition) setParam(xodit, "move", false);
+    if (onposition) setParam(xodit, move_, false);
     // 4. Distance culling; without a player there is nothing to measure from.
     float d = playerDistance();
     if (hasPlayer && d > kCullDistance) {
@@ -267,16 +270,16 @@ void Soldier::update(float dt) {
     if (d > stoppingDistance) {
         angry = false;
         goBack = true;
-        setParam(xodit, "vxodbe", false);
-        setParam(xodit, "attack", false);
+        setParam(xodit, entering_, false);
+        setParam(xodit, attack_, false);
     } else {
         if (angry)
             Angry();
         else if (goBack)
             GoBack();
         if (!angry) {
-            setParam(xodit, "vxodbe", false);
-            setParam(xodit, "attack", false);
+            setParam(xodit, entering_, false);
+            setParam(xodit, attack_, false);
         }
     }
     // 12. Death, every frame while health is gone.
@@ -357,10 +360,10 @@ void Soldier::Angry() {
     if (!f || f->*kind_->relation >= 0) return;
     attackint = engine().random().range(0, 1);
     if (attackint == 1) {
-        setParam(xodit, "attack", true);
+        setParam(xodit, attack_, true);
         secondattack = true;
     } else {
-        setParam(xodit, "vxodbe", true);
+        setParam(xodit, entering_, true);
         firstattack = true;
     }
     speed = 0.0f;
@@ -372,10 +375,10 @@ void Soldier::Angry() {
 
 void Soldier::GoBack() {
     if (firstattack) {
-        setParam(xodit, "vxodbe", false);
+        setParam(xodit, entering_, false);
         firstattack = false;
     } else if (secondattack) {
-        setParam(xodit, "attack", false);
+        setParam(xodit, attack_, false);
         secondattack = false;
     }
 }

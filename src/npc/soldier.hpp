@@ -18,6 +18,7 @@
 #include "npc/npc_regulator.hpp"
 #include "npc/sides.hpp"
 #include "npc/steady_transform.hpp"
+#include "platform/anim/animator.hpp"
 #include "platform/reflect/codec.hpp"
 #include "platform/scene/component.hpp"
 #include "player/late_bound.hpp"
@@ -124,6 +125,8 @@ class Soldier : public Component {
     std::array<Ref<IsDead>, kSideCount> bodies_;  // IsDead of the nearest object of each side
     SteadyRotation facing_;  // step 14 turns the soldier every frame, mostly the way it already faces
     SteadyPosition place_;   // a soldier at its goal is moved onto it every frame
+    // The walking animator's parameters, set every frame.
+    AnimatorParam move_{"move"}, attack_{"attack"}, entering_{"vxodbe"};
 
     // The IsDead of `target`, the nearest object of a side, looked up again only when it changes.
     IsDead* bodyOf(size_t side, GameObject& target);

@@ -69,7 +69,7 @@ void death(GameObject& body, glm::vec2 at, Blood blood) {
     Scene& scene = body.scene();
     Fx& fx = Fx::of(scene);
     fx.flash(drawnPart(body), Color{0.8f, 0.1f, 0.08f, 1.0f}, kDeathFlashSeconds);
-    fx.burst(scene, kDeathEffect, at, {0.0f, 1.0f});
+    fx.burst(scene, blood == Blood::Mutant ? kMutantDeathEffect : kDeathEffect, at, {0.0f, 1.0f});
     fx.burst(scene, bloodOf(blood), at, {0.0f, 1.0f});
 }
 

@@ -40,6 +40,7 @@ inline constexpr std::string_view kBloodEffect = "blood";
 inline constexpr std::string_view kMutantBloodEffect = "blood_mutant";
 inline constexpr std::string_view kSparksEffect = "hit_sparks";
 inline constexpr std::string_view kDeathEffect = "death_burst";
+inline constexpr std::string_view kMutantDeathEffect = "death_burst_mutant";
 inline constexpr std::string_view kCaseEffect = "shell_case";
 
 }  // namespace feedback

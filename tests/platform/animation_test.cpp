@@ -291,6 +291,30 @@ TEST_F(AnimationTest, UnknownNamesAtRunTimeDoNothing) {
     EXPECT_NO_THROW(a.requireParameters({"Run", "Dead", "Attack"}));
 }
 
+// A parameter handle finds its index once per controller and acts as the name would: set, a
+// trigger or an unknown name ignored, and found again after the controller changes.
+TEST_F(AnimationTest, ParameterHandlesActLikeNamesAcrossControllerChanges) {
+    nlohmann::json w = walker();
+    w["children"].push_back({{"name", "Lamp"}});  // what the second controller moves
+    load({{"objects", {w}}});
+    Animator& a = *scene().find("Walker")->getComponent<Animator>();
+    AnimatorParam run{"Run"}, attack{"Attack"}, big{"Big"};
+    a.setBool(run, true);
+    a.setBool(attack, true);  // a trigger, not a bool
+    a.setBool(big, true);     // not in this controller
+    EXPECT_TRUE(a.getBool("Run"));
+    EXPECT_FALSE(a.getBool("Attack"));
+    frames(2);
+    EXPECT_EQ(a.currentState(), "Run");
+    a.setBool(run, false);
+    EXPECT_FALSE(a.getBool("Run"));
+    a.setController("fader");
+    a.setBool(big, true);
+    a.setBool(run, true);  // gone with the old controller
+    EXPECT_TRUE(a.getBool("Big"));
+    EXPECT_FALSE(a.hasParameter("Run"));
+}
+
 TEST_F(AnimationTest, ControllerFileErrorsNameTheFileObjectAndMistake) {
     struct Case {
         const char* what;

@@ -230,6 +230,17 @@ void Animator::setBool(std::string_view name, bool value) {
     s_->values[static_cast<size_t>(p)] = value ? 1 : 0;
 }
 
+void Animator::setBool(AnimatorParam& param, bool value) {
+    if (!s_->ctrl || param.ctrl != s_->ctrl) {
+        param.ctrl = s_->ctrl;
+        param.index = s_->ctrl ? s_->ctrl->findParameter(param.name) : -1;
+    }
+    const int p = param.index;
+    if (p < 0 || s_->ctrl->parameters[static_cast<size_t>(p)].type != ParamType::Bool)
+        return setBool(param.name, value);  // logs it once
+    s_->values[static_cast<size_t>(p)] = value ? 1 : 0;
+}
+
 bool Animator::getBool(std::string_view name) const {
     int p = s_->ctrl ? s_->ctrl->findParameter(name) : -1;
     if (p < 0) {

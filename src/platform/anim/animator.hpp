@@ -16,6 +16,16 @@ namespace pustosh {
 class AnimatorController;  // loaded controller data
 class AnimationSystem;
 
+// A parameter named once and found by index afterwards: Animator::setBool(param, value) looks
+// the name up again only when the Animator's controller is not the one it was last found in.
+// For components that set the same parameters every frame.
+struct AnimatorParam {
+    explicit AnimatorParam(std::string_view n) : name(n) {}
+    std::string_view name;  // a name that outlives the handle (a literal)
+    std::shared_ptr<const AnimatorController> ctrl;
+    int index = -1;
+};
+
 class Animator : public Component {
 public:
     Animator();
@@ -27,6 +37,7 @@ public:
 
     // Unknown parameter names are errors at load; at run time they are logged and ignored.
     void setBool(std::string_view name, bool value);
+    void setBool(AnimatorParam& param, bool value);  // the same, by index
     bool getBool(std::string_view name) const;
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);

@@ -13,7 +13,7 @@ namespace {
 std::atomic<std::uint64_t> nextSerial{1};
 }
 
-Collider::Collider() : serial_(nextSerial++) {}
+Collider::Collider(ColliderShape shape) : serial_(nextSerial++), shape_(shape) {}
 
 Collider::~Collider() {
     // A scene torn down deletes its objects without switching them off first.

@@ -19,14 +19,16 @@
 namespace pustosh {
 
 class Rigidbody2D;
+enum class ColliderShape : std::uint8_t { Box, Circle, Capsule };
 namespace physics_detail {
 struct Proxy;
 }
 
 class Collider : public Component {
 public:
-    Collider();
+    explicit Collider(ColliderShape shape = ColliderShape::Box);
     ~Collider() override;
+    ColliderShape shape() const { return shape_; }
 
     // Scene values.
     bool isTrigger = false;
@@ -66,6 +68,7 @@ protected:
 private:
     physics_detail::Proxy* proxy_ = nullptr;
     std::uint64_t serial_;
+    ColliderShape shape_;
 };
 
 class BoxCollider2D : public Collider {
@@ -75,11 +78,13 @@ public:
 
 class CircleCollider2D : public Collider {
 public:
+    CircleCollider2D() : Collider(ColliderShape::Circle) {}
     float radius = 0.5f;
 };
 
 class CapsuleCollider2D : public Collider {
 public:
+    CapsuleCollider2D() : Collider(ColliderShape::Capsule) {}
     glm::vec2 size{0.5f, 1.0f};
     bool horizontal = false;  // vertical by default: the round ends at top and bottom
 };

@@ -2,8 +2,9 @@
 // rigidbody (or a static body of its own), building its shape in the body's frame, and keeping
 // bodies and transforms in step with each other around the Box2D step.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <spdlog/spdlog.h>
 #include <glm/gtc/quaternion.hpp>
@@ -40,7 +41,10 @@ Frame frameOf(const glm::mat4& w) {
 }
 
 Pose poseOf(const glm::mat4& w, TurnCache& cache) {
-    const std::uint32_t x = std::bit_cast<std::uint32_t>(w[1].x), y = std::bit_cast<std::uint32_t>(w[1].y);
+    // The bits of the floats (memcpy: the browser build's library has no std::bit_cast).
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &w[1].x, sizeof x);
+    std::memcpy(&y, &w[1].y, sizeof y);
     if (x != cache.x || y != cache.y) {
         cache.x = x;
         cache.y = y;
@@ -143,12 +147,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     if (c.proxy()) return;
     auto x = std::make_unique<Proxy>();
     x->collider = &c;
-    if (dynamic_cast<CircleCollider2D*>(&c))
-        x->kind = ShapeKind::Circle;
-    else if (dynamic_cast<CapsuleCollider2D*>(&c))
-        x->kind = ShapeKind::Capsule;
-    else
-        x->kind = ShapeKind::Box;
+    x->kind = c.shape();
     x->serial = c.serial();
     x->reg = nextReg++;
     x->layer = c.gameObject().layer();
@@ -282,8 +281,9 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        for (auto& comp : o->components())
-            if (auto* col = dynamic_cast<Collider*>(comp.get())) markDirty(*col);
+        if (o->physicsItems() > 0)  // an object with no collider in the world has none to attach
+            for (auto& comp : o->components())
+                if (auto* col = dynamic_cast<Collider*>(comp.get())) markDirty(*col);
         for (GameObject* ch : o->children()) stack.push_back(ch);
     }
 }
@@ -313,9 +313,11 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
 }
 
 PhysicsWorld::Impl::Body* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
-    for (GameObject* o = &c.gameObject(); o; o = o->parent())
+    for (GameObject* o = &c.gameObject(); o; o = o->parent()) {
+        if (o->physicsItems() == 0) continue;  // holds no body in the world
         if (auto* rb = o->getComponent<Rigidbody2D>())
             if (auto* b2 = static_cast<b2Body*>(rb->body())) return bodyOf(b2);
+    }
     return nullptr;
 }
 

@@ -66,7 +66,7 @@ Pose poseOf(const glm::mat4& world, TurnCache& cache);
 // `f` seen from a body at `body`.
 Frame relativeTo(const Frame& f, const Pose& body);
 
-enum class ShapeKind { Box, Circle, Capsule };
+using ShapeKind = ColliderShape;
 
 // The collider's own values that shape its fixtures.
 struct ShapeInputs {
