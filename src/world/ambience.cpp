@@ -22,8 +22,8 @@ constexpr float kLookEvery = 0.25f;  // s between looks around for a fight
 // Tags of what flies out of a barrel.
 const std::array<int, 9>& bulletTags() {
     static const std::array<int, 9> ids = [] {
-        const char* names[] = {"9bullet",    "12bullet",    "545bullet",   "556bullet",   "762bullet",
-                               "762bbbullet", "939bullet",  "gaussbullet", "sniperbullet"};
+        const char* names[] = {"9bullet",     "12bullet",  "545bullet",   "556bullet",   "762bullet",
+                               "762bbbullet", "939bullet", "gaussbullet", "sniperbullet"};
         std::array<int, 9> out{};
         for (size_t i = 0; i < out.size(); ++i) out[i] = TagTable::instance().intern(names[i]);
         return out;
@@ -84,11 +84,20 @@ bool Ambience::threatNear() const {
     const Fractions* standing = p->getComponent<Fractions>();
     if (!standing) return false;
     for (const SoldierKind& k : kSoldierKinds)
-        if (standing->*k.relation < 0 && within(s.nearestWithTag(sideTagId(k.side), at), at, radius)) return true;
+        if (standing->*k.relation < 0 && within(s.nearestWithTag(sideTagId(k.side), at), at, radius))
+            return true;
     return false;
 }
 
+Ambience::~Ambience() {
+    // A scene load replaces every object without a word: the loops must still stop.
+    if (!audio_) return;
+    audio_->stop(current_.voice);
+    audio_->stop(leaving_.voice);
+}
+
 void Ambience::start() {
+    audio_ = &engine().audio();
     if (!player.get()) player = Ref<GameObject>(scene().findWithTag("Player"));
     sense_.hold = hold;
 }

@@ -48,6 +48,7 @@ class Ambience : public Component {
     // Whether a threat is within `radius` of the player now.
     bool threatNear() const;
 
+    ~Ambience() override;
     void start() override;
     void update(float dt) override;
     void onDisable() override;
@@ -58,6 +59,7 @@ class Ambience : public Component {
         Voice voice;
         float level = 0.0f;  // 0..1 of `volume`
     };
+    Audio* audio_ = nullptr;  // kept: a scene being replaced tells its objects nothing
     Track current_, leaving_;
     CombatSense sense_;
     float sinceLook_ = 1e9f;

@@ -55,19 +55,15 @@ TEST_F(AmbienceTest, ZoneLoopsAndTheCombatSwitch) {
         const char* loop;
     };
     const Step steps[] = {
-        {10, nullptr, false, "amb_bolota"},
-        {130, nullptr, false, "amb_kordon"},      // next zone
-        {139, "Guard", false, "amb_kordon"},      // a Duty man, friendly: calm
-        {300, nullptr, false, "amb_menu"},        // outside every zone: the default
-        {222, nullptr, true, "combat"},           // 8 units from a military patrol (hostile)
-        {150, nullptr, true, "combat"},           // walked away: the hold keeps the fight music
-        {150, nullptr, true, "combat"},
-        {150, nullptr, false, "amb_kordon"},      // hold over
-        {60, "Beast", true, "combat"},            // a mutant always means a fight
-        {40, nullptr, true, "combat"},
-        {40, nullptr, true, "combat"},
-        {40, nullptr, false, "amb_bolota"},
-        {40, "Shot", true, "combat"},             // a bullet flying past
+        {10, nullptr, false, "amb_bolota"},  {130, nullptr, false, "amb_kordon"},  // next zone
+        {139, "Guard", false, "amb_kordon"},  // a Duty man, friendly: calm
+        {300, nullptr, false, "amb_menu"},    // outside every zone: the default
+        {222, nullptr, true, "combat"},       // 8 units from a military patrol (hostile)
+        {150, nullptr, true, "combat"},       // walked away: the hold keeps the fight music
+        {150, nullptr, true, "combat"},      {150, nullptr, false, "amb_kordon"},  // hold over
+        {60, "Beast", true, "combat"},  // a mutant always means a fight
+        {40, nullptr, true, "combat"},       {40, nullptr, true, "combat"},
+        {40, nullptr, false, "amb_bolota"},  {40, "Shot", true, "combat"},  // a bullet flying past
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.player));
@@ -88,8 +84,9 @@ TEST_F(AmbienceTest, ZoneLoopsAndTheCombatSwitch) {
 }
 
 TEST_F(AmbienceTest, UnknownLoopsAreLoadErrors) {
-    for (const char* doc : {R"({"objects": [{"name": "M", "components": [{"type": "Ambience", "calm": "polka"}]}]})",
-                            R"({"objects": [{"name": "Z", "components": [{"type": "AmbientZone", "combat": "waltz"}]}]})"}) {
+    for (const char* doc :
+         {R"({"objects": [{"name": "M", "components": [{"type": "Ambience", "calm": "polka"}]}]})",
+          R"({"objects": [{"name": "Z", "components": [{"type": "AmbientZone", "combat": "waltz"}]}]})"}) {
         try {
             load(nlohmann::json::parse(doc));
             ADD_FAILURE() << doc;

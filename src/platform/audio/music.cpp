@@ -19,14 +19,14 @@ constexpr float kTail = 1.5f;  // s rendered past the end and cross-faded into t
 
 struct Mood {
     const char* name;
-    float length;                // s; four chords share it
-    float root;                  // Hz of the key
-    std::array<int, 4> chords;   // chord roots, semitones above the key
+    float length;               // s; four chords share it
+    float root;                 // Hz of the key
+    std::array<int, 4> chords;  // chord roots, semitones above the key
     bool minor;
-    float pad, wind, windCut;    // gains, wind low-pass Hz
-    float bells;                 // notes per second of the sparse melody
-    float bpm, kick, bass, hats; // combat pulse (bpm 0: none)
-    float hum, humHz;            // mains hum underground and in workshops
+    float pad, wind, windCut;           // gains, wind low-pass Hz
+    float bells;                        // notes per second of the sparse melody
+    float bpm, kick, bass, hats;        // combat pulse (bpm 0: none)
+    float hum, humHz;                   // mains hum underground and in workshops
     float frogs, birds, creaks, drips;  // events per second
 };
 
@@ -56,7 +56,8 @@ struct SineTable {
     static constexpr int kSize = 4096;
     std::array<float, kSize> v{};
     SineTable() {
-        for (int i = 0; i < kSize; ++i) v[static_cast<size_t>(i)] = std::sin(2.0f * kPi * static_cast<float>(i) / kSize);
+        for (int i = 0; i < kSize; ++i)
+            v[static_cast<size_t>(i)] = std::sin(2.0f * kPi * static_cast<float>(i) / kSize);
     }
     float at(double phase) const {  // phase in cycles
         const double f = phase - std::floor(phase);
@@ -68,11 +69,13 @@ const SineTable& sine() {
     return t;
 }
 
-float semis(float hz, float s) { return hz * std::pow(2.0f, s / 12.0f); }
+float semis(float hz, float s) {
+    return hz * std::pow(2.0f, s / 12.0f);
+}
 
 // An event voice: a tone or noise burst added to the mix from `at` for `dur` seconds.
-void addTone(std::vector<float>& mix, int rate, float at, float dur, float f0, float f1, float decay, float gain,
-             float partial2 = 0.0f) {
+void addTone(std::vector<float>& mix, int rate, float at, float dur, float f0, float f1, float decay,
+             float gain, float partial2 = 0.0f) {
     const auto first = static_cast<size_t>(at * static_cast<float>(rate));
     const auto count = static_cast<size_t>(dur * static_cast<float>(rate));
     double phase = 0.0, phase2 = 0.0;
@@ -81,13 +84,15 @@ void addTone(std::vector<float>& mix, int rate, float at, float dur, float f0, f
         const float f = f0 * std::pow(f1 / f0, t / dur);
         phase += f / rate;
         phase2 += f * 2.76 / rate;
-        const float env = std::min(1.0f, t / 0.004f) * std::exp(-t / decay) * std::min(1.0f, (dur - t) / 0.01f);
-        mix[first + i] += (sine().at(phase) + partial2 * sine().at(phase2) * std::exp(-t / (decay * 0.4f))) * env * gain;
+        const float env =
+            std::min(1.0f, t / 0.004f) * std::exp(-t / decay) * std::min(1.0f, (dur - t) / 0.01f);
+        mix[first + i] +=
+            (sine().at(phase) + partial2 * sine().at(phase2) * std::exp(-t / (decay * 0.4f))) * env * gain;
     }
 }
 
-void addNoiseBurst(std::vector<float>& mix, int rate, Random& rnd, float at, float dur, float decay, float gain,
-                   float highpass) {
+void addNoiseBurst(std::vector<float>& mix, int rate, Random& rnd, float at, float dur, float decay,
+                   float gain, float highpass) {
     const auto first = static_cast<size_t>(at * static_cast<float>(rate));
     const auto count = static_cast<size_t>(dur * static_cast<float>(rate));
     const float hp = 1.0f - std::exp(-2.0f * kPi * highpass / static_cast<float>(rate));
@@ -109,14 +114,17 @@ void pad(const Mood& m, int rate, std::vector<float>& mix) {
         float sum = 0.0f;
         // Each chord sounds over its quarter with a second of overlap each side, raised-cosine.
         for (int c = 0; c < 5; ++c) {
-            const float start = static_cast<float>(c) * seg - 1.0f, end = static_cast<float>(c + 1) * seg + 1.0f;
+            const float start = static_cast<float>(c) * seg - 1.0f,
+                        end = static_cast<float>(c + 1) * seg + 1.0f;
             if (t < start || t > end) continue;
             const float u = std::min(1.0f, std::min(t - start, end - t) / 2.0f);
             const float env = 0.5f - 0.5f * std::cos(u * kPi);
             const float root = semis(m.root, static_cast<float>(m.chords[static_cast<size_t>(c % 4)]));
-            const float notes[4] = {root, semis(root, static_cast<float>(third)), semis(root, 7.0f), root * 0.5f};
+            const float notes[4] = {root, semis(root, static_cast<float>(third)), semis(root, 7.0f),
+                                    root * 0.5f};
             for (float f : notes) {
-                sum += env * (sine().at(t * f * 0.997) + sine().at(t * f * 1.003) + 0.3f * sine().at(t * f * 2.0));
+                sum += env *
+                       (sine().at(t * f * 0.997) + sine().at(t * f * 1.003) + 0.3f * sine().at(t * f * 2.0));
             }
         }
         const float breath = 0.8f + 0.2f * sine().at(t * 4.0 / m.length);  // swells four times a pass
@@ -128,7 +136,8 @@ void wind(const Mood& m, int rate, Random& rnd, std::vector<float>& mix) {
     float low = 0.0f, low2 = 0.0f;
     for (size_t i = 0; i < mix.size(); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
-        const float gust = 0.55f + 0.45f * sine().at(t * 2.0 / m.length + 0.25) * sine().at(t * 3.0 / m.length);
+        const float gust =
+            0.55f + 0.45f * sine().at(t * 2.0 / m.length + 0.25) * sine().at(t * 3.0 / m.length);
         const float cut = m.windCut * (0.6f + 0.6f * gust);
         const float a = 1.0f - std::exp(-2.0f * kPi * cut / static_cast<float>(rate));
         low += a * ((rnd.value() * 2.0f - 1.0f) - low);
@@ -140,7 +149,9 @@ void wind(const Mood& m, int rate, Random& rnd, std::vector<float>& mix) {
 void hum(const Mood& m, int rate, std::vector<float>& mix) {
     for (size_t i = 0; i < mix.size(); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
-        mix[i] += (sine().at(t * m.humHz) + 0.6f * sine().at(t * m.humHz * 2.0) + 0.2f * sine().at(t * m.humHz * 3.01)) * m.hum;
+        mix[i] += (sine().at(t * m.humHz) + 0.6f * sine().at(t * m.humHz * 2.0) +
+                   0.2f * sine().at(t * m.humHz * 3.01)) *
+                  m.hum;
     }
 }
 
@@ -172,7 +183,8 @@ void events(const Mood& m, int rate, Random& rnd, std::vector<float>& mix) {
     }
     for (int i = 0; i < count(m.frogs); ++i) {  // a croak: a few quick low pulses
         const float at = rnd.value() * playable, f = 160.0f + rnd.value() * 90.0f;
-        for (int p = 0; p < 4; ++p) addTone(mix, rate, at + static_cast<float>(p) * 0.045f, 0.04f, f, f * 0.9f, 0.02f, 0.05f, 0.8f);
+        for (int p = 0; p < 4; ++p)
+            addTone(mix, rate, at + static_cast<float>(p) * 0.045f, 0.04f, f, f * 0.9f, 0.02f, 0.05f, 0.8f);
     }
     for (int i = 0; i < count(m.birds); ++i) {  // a chirp or two
         const float at = rnd.value() * playable, f = 2600.0f + rnd.value() * 1400.0f;
@@ -200,7 +212,9 @@ const std::vector<std::string>& loopNames() {
     return v;
 }
 
-bool hasLoop(std::string_view name) { return find(name) != nullptr; }
+bool hasLoop(std::string_view name) {
+    return find(name) != nullptr;
+}
 
 float loopLength(std::string_view name) {
     const Mood* m = find(name);

@@ -59,7 +59,9 @@ void AmbientMotes::draw(DrawBatch& out, const View& view) {
             const float wx = o.x + static_cast<float>(k) * cell.x + s.x;
             if (wx < left || wx > right) continue;
             float a = 1.0f;
-            if (twinkle > 0.0f) a = 1.0f - twinkle * 0.5f * (1.0f + std::sin(t * 2.3f + hash01(static_cast<std::uint32_t>(i), 5) * 6.28f));
+            if (twinkle > 0.0f)
+                a = 1.0f - twinkle * 0.5f *
+                               (1.0f + std::sin(t * 2.3f + hash01(static_cast<std::uint32_t>(i), 5) * 6.28f));
             const glm::vec2 p = view.worldToScreen.apply({wx, o.y + s.y});
             ellipsePoints(p, r, r, segments, ring);
             out.addConvex(ring, toRgba8(color, a));
@@ -72,13 +74,15 @@ PUSTOSH_REGISTER {
         .property<int>(
             "count", [](const AmbientMotes& m) { return m.count; },
             [](AmbientMotes& m, const int& v) {
-                if (v < 0 || v > 500) throw reflect::DataError("must be from 0 to 500, got " + std::to_string(v));
+                if (v < 0 || v > 500)
+                    throw reflect::DataError("must be from 0 to 500, got " + std::to_string(v));
                 m.count = v;
             })
         .property<glm::vec2>(
             "cell", [](const AmbientMotes& m) { return m.cell; },
             [](AmbientMotes& m, const glm::vec2& v) {
-                if (v.x <= 0.0f || v.y <= 0.0f) throw reflect::DataError("must be [w, h] with both sides greater than 0");
+                if (v.x <= 0.0f || v.y <= 0.0f)
+                    throw reflect::DataError("must be [w, h] with both sides greater than 0");
                 m.cell = v;
             })
         .field("drift", &AmbientMotes::drift)

@@ -31,7 +31,8 @@ std::pair<int, int> repeatRange(float origin, float lo, float hi, float period, 
 
 glm::vec2 viewCenter(const View& v) {
     const float k = v.pixelsPerUnit > 0 ? v.pixelsPerUnit : 1.0f;
-    return {(v.screenSize.x * 0.5f - v.worldToScreen.t.x) / k, (v.worldToScreen.t.y - v.screenSize.y * 0.5f) / k};
+    return {(v.screenSize.x * 0.5f - v.worldToScreen.t.x) / k,
+            (v.worldToScreen.t.y - v.screenSize.y * 0.5f) / k};
 }
 
 glm::vec2 viewHalfSize(const View& v) {
@@ -54,7 +55,8 @@ void ParallaxLayer::draw(DrawBatch& out, const View& view) {
     if (origin.y + d->boundsMax.y < cam.y - half.y || origin.y + d->boundsMin.y > cam.y + half.y) return;
     int first = 0, last = 0;
     if (repeat > 0.0f) {
-        std::tie(first, last) = repeatRange(origin.x, d->boundsMin.x, d->boundsMax.x, repeat, cam.x - half.x, cam.x + half.x);
+        std::tie(first, last) =
+            repeatRange(origin.x, d->boundsMin.x, d->boundsMax.x, repeat, cam.x - half.x, cam.x + half.x);
     } else if (origin.x + d->boundsMax.x < cam.x - half.x || origin.x + d->boundsMin.x > cam.x + half.x) {
         return;
     }

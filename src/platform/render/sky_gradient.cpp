@@ -22,7 +22,8 @@ void SkyGradient::draw(DrawBatch& out, const View& view) {
     auto v = [&](float x, float y, Rgba8 c) { out.vertices.push_back({x, y, c.r, c.g, c.b, c.a, 0, 0}); };
     v(0, 0, a), v(w, 0, a), v(w, hy, b), v(0, hy, b), v(0, fy, b), v(w, fy, b);
     out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    if (fy > hy) out.indices.insert(out.indices.end(), {base + 3, base + 2, base + 5, base + 3, base + 5, base + 4});
+    if (fy > hy)
+        out.indices.insert(out.indices.end(), {base + 3, base + 2, base + 5, base + 3, base + 5, base + 4});
 }
 
 PUSTOSH_REGISTER {

@@ -1,9 +1,9 @@
 #pragma once
 // A sky filling the view behind everything: `top` at the top of the screen, blending to
 // `bottom` at the world height `horizon`, and `bottom` below it down to the world height
-// `floor` (what lies lower is covered by the ground anyway, so it is not filled twice). Like a parallax layer it shows
-// only while the camera is in its region (fading at the edges), so each location has its own.
-// The day-and-night light darkens it with the rest of the world.
+// `floor` (what lies lower is covered by the ground anyway, so it is not filled twice). Like a parallax layer
+// it shows only while the camera is in its region (fading at the edges), so each location has its own. The
+// day-and-night light darkens it with the rest of the world.
 #include "platform/render/renderable.hpp"
 
 namespace pustosh {

@@ -28,8 +28,12 @@ struct Dice {
 struct Rgb {
     float r, g, b;
 };
-Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+Rgb mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb scale(Rgb a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
 Rgb hex(std::uint32_t v) {
     return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
             static_cast<float>(v & 255) / 255.0f};
@@ -65,12 +69,16 @@ struct Canvas {
         return a + (b - a) * sy;
     }
     // Three octaves of it.
-    float fbm(float x, float y) const { return noise(x, y, 4) * 0.5f + noise(x, y, 8) * 0.3f + noise(x, y, 16) * 0.2f; }
+    float fbm(float x, float y) const {
+        return noise(x, y, 4) * 0.5f + noise(x, y, 8) * 0.3f + noise(x, y, 16) * 0.2f;
+    }
 
     void fill(Rgb dark, Rgb light, float contrast = 1.0f) {
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                const float t = std::clamp(0.5f + (fbm(static_cast<float>(x), static_cast<float>(y)) - 0.5f) * 2.0f * contrast, 0.0f, 1.0f);
+                const float t = std::clamp(
+                    0.5f + (fbm(static_cast<float>(x), static_cast<float>(y)) - 0.5f) * 2.0f * contrast, 0.0f,
+                    1.0f);
                 at(x, y) = mix(dark, light, t);
             }
     }
@@ -103,9 +111,11 @@ struct Canvas {
 
 void soil(Canvas& c) {
     c.fill(hex(0x4a3b2a), hex(0x7a6448), 1.1f);
-    for (int i = 0; i < c.n / 3; ++i) c.spot(c.r(c.n), c.r(c.n), 1 + c.r(2), hex(0x9a8a70), 0.7f);   // pebbles
+    for (int i = 0; i < c.n / 3; ++i) c.spot(c.r(c.n), c.r(c.n), 1 + c.r(2), hex(0x9a8a70), 0.7f);  // pebbles
     for (int i = 0; i < c.n / 6; ++i) c.spot(c.r(c.n), c.r(c.n), 2 + c.r(3), hex(0x35291c), 0.5f);  // clods
-    for (int i = 0; i < c.n / 16; ++i) c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 1.0f, 0.3f, c.n / 6, 0.8f, hex(0x2c2218), 0.5f);  // roots
+    for (int i = 0; i < c.n / 16; ++i)
+        c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 1.0f, 0.3f, c.n / 6, 0.8f,
+               hex(0x2c2218), 0.5f);  // roots
     c.grain(0.08f);
 }
 
@@ -113,8 +123,8 @@ void grass(Canvas& c) {
     c.fill(hex(0x3d4a26), hex(0x6b7a3a), 1.0f);
     for (int i = 0; i < c.n * 2; ++i) {  // blades, leaning a little
         const Rgb col = c.dice.unit() < 0.5f ? hex(0x8a9a48) : hex(0x2e3a1c);
-        c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), (c.dice.unit() - 0.5f) * 0.6f, -1.0f,
-               3 + c.r(c.n / 10 + 1), 0.3f, col, 0.55f);
+        c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), (c.dice.unit() - 0.5f) * 0.6f,
+               -1.0f, 3 + c.r(c.n / 10 + 1), 0.3f, col, 0.55f);
     }
     for (int i = 0; i < c.n / 20; ++i) c.spot(c.r(c.n), c.r(c.n), 1, hex(0xc9b458), 0.8f);  // dry flowers
     c.grain(0.06f);
@@ -122,7 +132,8 @@ void grass(Canvas& c) {
 
 void moss(Canvas& c) {
     c.fill(hex(0x26301e), hex(0x4d5f33), 1.2f);
-    for (int i = 0; i < c.n / 4; ++i) c.spot(c.r(c.n), c.r(c.n), 2 + c.r(4), hex(0x2a3a36), 0.35f);  // wet patches
+    for (int i = 0; i < c.n / 4; ++i)
+        c.spot(c.r(c.n), c.r(c.n), 2 + c.r(4), hex(0x2a3a36), 0.35f);  // wet patches
     for (int i = 0; i < c.n / 8; ++i) c.spot(c.r(c.n), c.r(c.n), 1, hex(0x7f9a4a), 0.7f);
     c.grain(0.07f);
 }
@@ -131,10 +142,11 @@ void concrete(Canvas& c) {
     c.fill(hex(0x6d6d68), hex(0x8f8f88), 0.6f);
     c.grain(0.05f);
     for (int i = 0; i < c.n / 10; ++i) c.spot(c.r(c.n), c.r(c.n), 1 + c.r(2), hex(0x5a5a55), 0.5f);  // pores
-    for (int i = 0; i < 3; ++i)  // cracks
-        c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 0.7f, 0.5f, c.n / 2, 1.4f, hex(0x3d3d3a), 0.8f);
+    for (int i = 0; i < 3; ++i)                                                                      // cracks
+        c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 0.7f, 0.5f, c.n / 2, 1.4f,
+               hex(0x3d3d3a), 0.8f);
     for (int i = 0; i < 2; ++i) c.spot(c.r(c.n), c.r(c.n), c.n / 8, hex(0x4d5548), 0.25f);  // damp stains
-    c.hline(0, hex(0x4a4a46), 0.7f);  // slab joints
+    c.hline(0, hex(0x4a4a46), 0.7f);                                                        // slab joints
     c.vline(0, hex(0x4a4a46), 0.7f);
     c.hline(1, hex(0xa8a8a0), 0.3f);
 }
@@ -143,7 +155,8 @@ void rust(Canvas& c) {
     c.fill(hex(0x5a2e18), hex(0x9a5a2a), 1.2f);
     for (int i = 0; i < c.n / 3; ++i) c.spot(c.r(c.n), c.r(c.n), 1 + c.r(4), hex(0xb8703a), 0.35f);  // flakes
     for (int i = 0; i < c.n / 6; ++i)  // runs down the metal
-        c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 0.0f, 1.0f, c.n / 4, 0.5f, hex(0x3a1d10), 0.4f);
+        c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 0.0f, 1.0f, c.n / 4, 0.5f,
+               hex(0x3a1d10), 0.4f);
     for (int i = 0; i < 3; ++i) c.spot(c.r(c.n), c.r(c.n), c.n / 10, hex(0x5f5a52), 0.3f);  // old paint
     const int e = c.n / 8;
     for (int k = 0; k < 4; ++k) {  // rivets along the top and bottom
@@ -161,7 +174,8 @@ void planks(Canvas& c) {
         for (int y = b * h; y < (b + 1) * h; ++y)
             for (int x = 0; x < c.n; ++x) {
                 Rgb& p = c.at(x, y);
-                const float grain = 0.9f + 0.2f * c.noise(static_cast<float>(x) * 0.25f, static_cast<float>(y) * 4.0f, 16);
+                const float grain =
+                    0.9f + 0.2f * c.noise(static_cast<float>(x) * 0.25f, static_cast<float>(y) * 4.0f, 16);
                 p = scale(p, shade * grain);
             }
         c.hline(b * h, hex(0x2a1e12), 0.9f);
@@ -174,9 +188,11 @@ void planks(Canvas& c) {
 
 void asphalt(Canvas& c) {
     c.fill(hex(0x2e2f31), hex(0x45474a), 0.5f);
-    for (int i = 0; i < c.n; ++i) c.spot(c.r(c.n), c.r(c.n), 0, c.dice.unit() < 0.5f ? hex(0x6a6a66) : hex(0x1c1c1e), 0.7f);
+    for (int i = 0; i < c.n; ++i)
+        c.spot(c.r(c.n), c.r(c.n), 0, c.dice.unit() < 0.5f ? hex(0x6a6a66) : hex(0x1c1c1e), 0.7f);
     for (int i = 0; i < 2; ++i)
-        c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 0.8f, 0.4f, c.n / 2, 1.5f, hex(0x1a1a1a), 0.7f);
+        c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 0.8f, 0.4f, c.n / 2, 1.5f,
+               hex(0x1a1a1a), 0.7f);
     c.grain(0.06f);
 }
 
@@ -194,7 +210,8 @@ void labtile(Canvas& c) {
         c.vline(k * w, hex(0x4a524c), 0.8f);
     }
     for (int i = 0; i < 3; ++i) c.spot(c.r(c.n), c.r(c.n), c.n / 10, hex(0x5a5a3a), 0.25f);  // grime
-    c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 0.6f, 0.6f, c.n / 3, 1.2f, hex(0x3a403c), 0.7f);
+    c.walk(static_cast<float>(c.r(c.n)), static_cast<float>(c.r(c.n)), 0.6f, 0.6f, c.n / 3, 1.2f,
+           hex(0x3a403c), 0.7f);
     c.grain(0.03f);
 }
 
@@ -202,8 +219,8 @@ struct Kind {
     const char* name;
     void (*paint)(Canvas&);
 };
-constexpr Kind kKinds[] = {{"soil", soil},       {"grass", grass},   {"moss", moss},       {"concrete", concrete},
-                           {"rust", rust},       {"planks", planks}, {"asphalt", asphalt}, {"labtile", labtile}};
+constexpr Kind kKinds[] = {{"soil", soil}, {"grass", grass},   {"moss", moss},       {"concrete", concrete},
+                           {"rust", rust}, {"planks", planks}, {"asphalt", asphalt}, {"labtile", labtile}};
 
 const Kind* find(std::string_view name) {
     for (const Kind& k : kKinds)
@@ -211,7 +228,9 @@ const Kind* find(std::string_view name) {
     return nullptr;
 }
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -224,7 +243,9 @@ const std::vector<std::string>& kinds() {
     return v;
 }
 
-bool has(std::string_view kind) { return find(kind) != nullptr; }
+bool has(std::string_view kind) {
+    return find(kind) != nullptr;
+}
 
 std::string kindList() {
     std::string s;

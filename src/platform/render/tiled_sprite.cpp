@@ -56,7 +56,8 @@ void TiledSprite::draw(DrawBatch& out, const View& view) {
             const float rx = std::min(hi.x, lx + tileSize);
             if (rx <= lx) continue;
             const float ur = std::min(1.0f, (rx - lx) / tileSize);
-            const glm::vec2 corners[4] = {m.apply({lx, ty}), m.apply({rx, ty}), m.apply({rx, by}), m.apply({lx, by})};
+            const glm::vec2 corners[4] = {m.apply({lx, ty}), m.apply({rx, ty}), m.apply({rx, by}),
+                                          m.apply({lx, by})};
             const glm::vec2 uv[4] = {{0.0f, 0.0f}, {ur, 0.0f}, {ur, vb}, {0.0f, vb}};
             out.addTexturedQuad(corners, uv, c);
         }
@@ -65,9 +66,12 @@ void TiledSprite::draw(DrawBatch& out, const View& view) {
 
 PUSTOSH_REGISTER {
     reflect::type<TiledSprite>("TiledSprite", "engine")
-        .property<std::string>("tile", [](const TiledSprite& s) { return s.tile(); },
-                               [](TiledSprite& s, const std::string& v) { s.setTile(v); })
-        .property<int>("seed", [](const TiledSprite& s) { return s.seed(); }, [](TiledSprite& s, const int& v) { s.setSeed(v); })
+        .property<std::string>(
+            "tile", [](const TiledSprite& s) { return s.tile(); },
+            [](TiledSprite& s, const std::string& v) { s.setTile(v); })
+        .property<int>(
+            "seed", [](const TiledSprite& s) { return s.seed(); },
+            [](TiledSprite& s, const int& v) { s.setSeed(v); })
         .field("size", &TiledSprite::size)
         .field("offset", &TiledSprite::offset)
         .property<float>(

@@ -16,7 +16,9 @@ void WorldText::draw(DrawBatch& out, const View& view) {
     const float px = size * view.pixelsPerUnit;
     // A generous box around the centre: the width of the text is only known when it is drawn.
     const float reach = px * static_cast<float>(text.size());
-    if (c.x + reach < 0.0f || c.x - reach > view.screenSize.x || c.y + px < 0.0f || c.y - px > view.screenSize.y) return;
+    if (c.x + reach < 0.0f || c.x - reach > view.screenSize.x || c.y + px < 0.0f ||
+        c.y - px > view.screenSize.y)
+        return;
     out.addLabel(text, c, std::clamp(static_cast<int>(std::lround(px)), 4, 512), toRgba8(color));
 }
 

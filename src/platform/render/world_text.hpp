@@ -11,7 +11,7 @@ namespace pustosh {
 class WorldText : public Renderable {
   public:
     std::string text;
-    float size = 0.4f;             // letter height, world units
+    float size = 0.4f;  // letter height, world units
     glm::vec2 offset{0.0f, 0.0f};
     Color color;
 

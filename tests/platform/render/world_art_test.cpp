@@ -68,7 +68,8 @@ TEST(TileTexture, EveryKindIsRepeatableSeamlessOpaqueAndLooksItsPart) {
         EXPECT_EQ(tiles::generate(l.kind, 7, 64).pixels, a.pixels) << "same seed, same pixels";
         EXPECT_NE(tiles::generate(l.kind, 8, 64).pixels, a.pixels) << "another seed, another tile";
         for (const Rgba8& p : a.pixels) ASSERT_EQ(p.a, 255) << "a tile covers what it is laid on";
-        EXPECT_TRUE(l.ok(mean(a))) << "should look " << l.what << ": " << mean(a).r << "," << mean(a).g << "," << mean(a).b;
+        EXPECT_TRUE(l.ok(mean(a))) << "should look " << l.what << ": " << mean(a).r << "," << mean(a).g << ","
+                                   << mean(a).b;
         // The wrap from the last column to the first is no harsher than the tile's usual
         // neighbour-to-neighbour steps (joints drawn on purpose at the edge excepted).
         float typical = 0;
@@ -93,8 +94,8 @@ TEST(Parallax, OriginRegionsAndRepeats) {
         glm::vec2 anchor, camera, factor, origin;
     };
     const Case cases[] = {
-        {{10, 0}, {10, 0}, {0.3f, 0.3f}, {10, 0}},     {{0, 0}, {20, 4}, {1, 1}, {0, 0}},
-        {{0, 0}, {20, 4}, {0, 0}, {20, 4}},            {{0, 0}, {20, 4}, {0.25f, 0.5f}, {15, 2}},
+        {{10, 0}, {10, 0}, {0.3f, 0.3f}, {10, 0}},  {{0, 0}, {20, 4}, {1, 1}, {0, 0}},
+        {{0, 0}, {20, 4}, {0, 0}, {20, 4}},         {{0, 0}, {20, 4}, {0.25f, 0.5f}, {15, 2}},
         {{100, 1}, {80, 1}, {0.5f, 0.0f}, {90, 1}},
     };
     for (const Case& c : cases) {
