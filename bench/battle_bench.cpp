@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 
 #include "npc/markers.hpp"
 #include "platform/app/state_hash.hpp"
+#include "platform/scene/frame_profile.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"
@@ -49,6 +51,8 @@ constexpr float kFrame = 0.02f;
 // BATTLE_FRAMES=N shortens the run (for profiling the fight alone).
 const int kFrames =
     std::getenv("BATTLE_FRAMES") ? std::max(1, std::atoi(std::getenv("BATTLE_FRAMES"))) : 3000;
+// BATTLE_PROFILE=N prints the frame's cost by phase every N frames (the game's --profile).
+const int kProfileEvery = std::getenv("BATTLE_PROFILE") ? std::atoi(std::getenv("BATTLE_PROFILE")) : 0;
 constexpr float kSpacing = 2.5f;  // strip length per fighter
 constexpr float kHeight = 1.05f;  // the characters' origin above the ground
 
@@ -143,12 +147,17 @@ void BM_Battle(benchmark::State& state) {
     buildBattle(engine, fighters);
     std::vector<double> times;
     times.reserve(kFrames);
+    // Summaries are taken here, so the profile's own log line never comes due.
+    FrameProfile::enable(kProfileEvery > 0 ? std::numeric_limits<int>::max() : 0);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.frame(kFrame);
         const auto t1 = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        if (kProfileEvery > 0 && times.size() % static_cast<size_t>(kProfileEvery) == 0)
+            std::printf("%d fighters, %s\n", fighters, FrameProfile::takeSummary().c_str());
     }
+    FrameProfile::enable(0);
     // The first second of game time is the fight itself: most fighters fall in it.
     const size_t opening = std::min<size_t>(times.size(), 50);
     double openingSum = 0;
