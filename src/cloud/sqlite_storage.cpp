@@ -16,15 +16,6 @@ using json = nlohmann::json;
 
 namespace {
 
-void exec(sqlite3* db, const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string m = err ? err : "sqlite error";
-        sqlite3_free(err);
-        throw std::runtime_error(m);
-    }
-}
-
 AccountRow accountOf(SqliteStatement& q) {
     return {q.text(0), q.text(1), q.text(2), q.text(3)};
 }
@@ -39,9 +30,9 @@ class SqliteStorage : public CloudStorage {
             throw std::runtime_error("cannot open " + file + ": " + m);
         }
         sqlite3_busy_timeout(db_, 5000);
-        if (file != ":memory:") exec(db_, "PRAGMA journal_mode=WAL");
-        exec(db_, "PRAGMA synchronous=FULL");
-        exec(db_,
+        if (file != ":memory:") sqliteExec(db_, "PRAGMA journal_mode=WAL");
+        sqliteExec(db_, "PRAGMA synchronous=FULL");
+        sqliteExec(db_,
              "CREATE TABLE IF NOT EXISTS tree(path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
              "CREATE TABLE IF NOT EXISTS accounts(uid TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE,"
              " hash TEXT NOT NULL, name TEXT NOT NULL DEFAULT '');"
@@ -197,9 +188,9 @@ class SqliteStorage : public CloudStorage {
     struct Transaction {
         sqlite3* db;
         bool done = false;
-        explicit Transaction(sqlite3* d) : db(d) { exec(db, "BEGIN IMMEDIATE"); }
+        explicit Transaction(sqlite3* d) : db(d) { sqliteExec(db, "BEGIN IMMEDIATE"); }
         void commit() {
-            exec(db, "COMMIT");
+            sqliteExec(db, "COMMIT");
             done = true;
         }
         ~Transaction() {

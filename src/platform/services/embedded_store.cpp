@@ -15,19 +15,6 @@ namespace pustosh {
 
 using json = nlohmann::json;
 
-namespace {
-
-void exec(sqlite3* db, const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string m = err ? err : "sqlite error";
-        sqlite3_free(err);
-        throw std::runtime_error(m);
-    }
-}
-
-}  // namespace
-
 EmbeddedStore::EmbeddedStore(EmbeddedStoreConfig config, CompletionQueue& completions)
     : config_(std::move(config)), completions_(completions) {
     if (kWorkerThreads)
@@ -84,9 +71,9 @@ void EmbeddedStore::open() {
     try {
         sqlite3_busy_timeout(db_, 5000);
         // Without worker threads (the browser) nothing reads while another writes: no WAL.
-        if (!memory) exec(db_, kWorkerThreads ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
-        exec(db_, "PRAGMA synchronous=FULL");
-        exec(db_,
+        if (!memory) sqliteExec(db_, kWorkerThreads ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+        sqliteExec(db_, "PRAGMA synchronous=FULL");
+        sqliteExec(db_,
              "CREATE TABLE IF NOT EXISTS tree(path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
              "CREATE TABLE IF NOT EXISTS accounts(uid TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE "
              "NOCASE,"
@@ -132,7 +119,7 @@ void EmbeddedStore::runBatch(std::vector<Posted>& batch) {
         std::string commitError;
         if (inTransaction) {
             try {
-                exec(db_, "BEGIN IMMEDIATE");
+                sqliteExec(db_, "BEGIN IMMEDIATE");
             } catch (const std::exception& e) {
                 commitError = e.what();
             }
@@ -142,9 +129,9 @@ void EmbeddedStore::runBatch(std::vector<Posted>& batch) {
             std::string error = openError_;
             if (error.empty() && commitError.empty()) {
                 try {
-                    if (inTransaction) exec(db_, "SAVEPOINT job");
+                    if (inTransaction) sqliteExec(db_, "SAVEPOINT job");
                     p.work(db_);
-                    if (inTransaction) exec(db_, "RELEASE job");
+                    if (inTransaction) sqliteExec(db_, "RELEASE job");
                 } catch (const std::exception& e) {
                     error = e.what();
                     if (inTransaction) {
@@ -158,7 +145,7 @@ void EmbeddedStore::runBatch(std::vector<Posted>& batch) {
         } while (inTransaction && i < batch.size() && batch[i].batched);
         if (inTransaction && commitError.empty()) {
             try {
-                exec(db_, "COMMIT");
+                sqliteExec(db_, "COMMIT");
             } catch (const std::exception& e) {
                 commitError = e.what();
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

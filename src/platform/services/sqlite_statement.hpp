@@ -1,11 +1,23 @@
 #pragma once
-// A prepared SQLite statement for the embedded store's worker (internal to the services).
+// A prepared SQLite statement, and running a plain SQL text, for the embedded store's worker and
+// the cloud service's SQLite storage (internal to them).
 #include <sqlite3.h>
 
 #include <stdexcept>
 #include <string>
 
 namespace pustosh {
+
+// Runs statements that take no parameters (schema, pragmas, transaction control); a failure throws
+// with SQLite's message.
+inline void sqliteExec(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "sqlite error";
+        sqlite3_free(err);
+        throw std::runtime_error(m);
+    }
+}
 
 struct SqliteStatement {
     sqlite3_stmt* s = nullptr;
