@@ -228,17 +228,17 @@ def tiers_template(tiers, names):
 def buttons_template(suits):
     root = {"name": "SuitButtons", "layer": "UI",
             "comment": "Take buttons of the 25 suits, one holder per take-button tag; a suit pickup shows its holder's button while the player stands in it. The rig binds each Take to its wear operation.",
-            "components": [{"type": "Panel", "anchor": "bottom", "offset": [0, -350], "size": [420, 100]}], "children": []}
+            "components": [{"type": "Panel", "anchor": "bottom", "offset": [0, -24], "size": [360, 100]}], "children": []}
     for s in suits:
         tag = button_tag(s)
         root["children"].append({
             "name": tag, "tag": tag, "layer": "UI",
-            "components": [{"type": "Panel", "anchor": "center", "size": [420, 100]},
+            "components": [{"type": "Panel", "anchor": "center", "size": [360, 100]},
                            {"type": "ButtonSetActive", "button": "SuitButtons/%s/Take" % tag}],
             "children": [{"name": "Take", "active": False, "layer": "UI",
                           "components": [{"type": "Button", "anchor": "stretch", "color": [0.12, 0.15, 0.2, 0.85], "onClick": []}],
                           "children": [{"name": "Label", "layer": "UI", "components": [
-                              {"type": "Text", "anchor": "stretch", "text": "Надеть: " + s["name"], "fontSize": 30, "align": "center"}]}]}]})
+                              {"type": "Text", "anchor": "stretch", "text": "Надеть: " + s["name"], "fontSize": 21.5, "align": "center"}]}]}]})
     return root
 
 

@@ -212,7 +212,7 @@ def main():
     takes = []
     for i, (fc, obj, _pf, _pc, btag, sel, tag, ru) in enumerate(GUNS):
         takes.append({
-            "name": btag, "tag": btag, "components": [{"type": "Panel", "anchor": "center", "size": [360, 110]},
+            "name": btag, "tag": btag, "components": [{"type": "Panel", "anchor": "center", "size": [360, 100]},
                                                       {"type": "ButtonSetActive",
                                                        "button": "WeaponHud/TakeButtons/%s/Take" % btag}],
             "children": [{"name": "Take", "active": False, "components": [
@@ -244,7 +244,7 @@ def main():
                  "fontSize": 48, "align": "right", "color": "#f2eacb"}],
              "children": [reload_ring()]},
             {"name": "TakeButtons", "components": [
-                {"type": "Panel", "anchor": "bottom", "offset": [0, -230], "size": [360, 110]}],
+                {"type": "Panel", "anchor": "bottom", "offset": [0, -24], "size": [360, 100]}],
              "children": takes}]})
     # What a scene puts on its player's WeaponChange and the take buttons' overrides (printed for scene edits).
     wc = {"type": "WeaponChange"}
