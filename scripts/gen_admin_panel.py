@@ -95,11 +95,11 @@ def main():
                        {"type": "AdminPanelToggle", "window": "AdminPanel/Window"}],
         "children": [
             {"name": "Open", "layer": "UI",
-             "components": [{"type": "Button", "anchor": "top_right", "offset": [-20, 340], "size": [260, 66],
+             "components": [{"type": "Button", "anchor": "top_right", "offset": [-442, 104], "size": [180, 46],
                              "color": [0.35, 0.12, 0.35, 0.85], "raycastTarget": True, "action": "admin_panel",
                              "onClick": [{"object": "AdminPanel", "component": "AdminPanelToggle",
                                           "op": "Toggle"}]}],
-             "children": [label("Админ (F9)", 26)]},
+             "children": [label("Админ (F9)", 21)]},
             {"name": "Window", "layer": "UI", "active": False,
              "components": [{"type": "Image", "anchor": "top", "offset": [0, 120], "size": [width, height],
                              "color": "#1c1d18ee", "raycastTarget": True}],

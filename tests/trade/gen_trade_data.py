@@ -322,10 +322,10 @@ def artifacts():
         "components": [{"type": "ArtControl"},
                        {"type": "ArtQuest", "quest": f"{root}/Notice", "sound": f"{root}/Sound"}],
         "children": takes + [
-            image("Hint", [0, 300], [760, 70], "#000000a0", "top", active=False, children=[
-                text("Text", [0, 0], [760, 70], "Здесь по ночам появляются артефакты", 30, PAPER, "center", "center")]),
-            image("Notice", [0, 200], [620, 80], "#000000c0", "top", active=False, children=[
-                text("Text", [0, 0], [620, 80], "Артефакт найден!", 36, GOLD, "center", "center")]),
+            image("Hint", [0, -180], [480, 60], "#000000a0", "bottom", active=False, children=[
+                text("Text", [0, 0], [480, 60], "Здесь по ночам появляются артефакты", 30, PAPER, "center", "center")]),
+            image("Notice", [0, -240], [400, 56], "#000000c0", "bottom", active=False, children=[
+                text("Text", [0, 0], [400, 56], "Артефакт найден!", 36, GOLD, "center", "center")]),
             {"name": "Sound", "components": [{"type": "AudioSource", "clip": "ui_click", "volume": 0.8,
                                               "loop": False, "playOnAwake": False}]},
         ]})
