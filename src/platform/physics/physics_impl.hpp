@@ -14,6 +14,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/scene/block_pool.hpp"
 #include "platform/scene/ref.hpp"
 
 namespace pustosh {
@@ -90,6 +91,10 @@ bool nearlySame(const ShapeSpec& a, const ShapeSpec& b);
 
 struct Proxy;
 
+// Lists a collider or body record keeps: storage from the block pool, as the records themselves
+// (the fight adds and removes thousands of them).
+using IndexList = pool::Vector<std::uint32_t>;
+
 // One convex piece of a collider's shape in its body's frame (a capsule has three). Trigger
 // colliders keep their shape here only; solid ones also have it as a Box2D fixture.
 struct Part {
@@ -99,7 +104,7 @@ struct Part {
     const b2Shape& shape() const { return round ? static_cast<const b2Shape&>(circle) : polygon; }
 };
 
-struct Body {
+struct Body : pool::Pooled {
     b2Body* body = nullptr;
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     GameObject* object = nullptr;
@@ -113,12 +118,12 @@ struct Body {
     bool massDirty = true;
     bool moving = false;  // movePosition this step: velocity to restore afterwards
     b2Vec2 savedVelocity{0.0f, 0.0f};
-    std::vector<Proxy*> proxies;  // attached colliders in attach order
+    pool::Vector<Proxy*> proxies;  // attached colliders in attach order
     size_t index = 0;             // slot in Impl::bodies (rigidbodies only)
     std::uint64_t id = 0;         // never reused, unlike the address
 };
 
-struct Proxy {
+struct Proxy : pool::Pooled {
     Collider* collider = nullptr;
     ShapeKind kind = ShapeKind::Box;
     std::uint64_t serial = 0;  // the collider's creation order
@@ -138,7 +143,7 @@ struct Proxy {
     glm::mat4 lastWorld{0.0f};
     Pose lastBodyPose;
     size_t index = 0;                    // slot in Impl::proxies
-    std::vector<std::uint32_t> pairIdx;  // its touching pairs: indices into Impl::pairs
+    IndexList pairIdx;  // its touching pairs: indices into Impl::pairs
     // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, the pair
     // search in which its shape or placement last changed, and its candidate pairs.
     int leaf = -1;
@@ -148,7 +153,7 @@ struct Proxy {
     unsigned changedAt = 0;
     std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
     bool candidateTrigger = false;
-    std::vector<std::uint32_t> candIdx;
+    IndexList candIdx;
 };
 
 // Two colliders whose fat bounds overlap and that may touch: tested exactly while either moves.
@@ -278,8 +283,12 @@ struct PhysicsWorld::Impl {
     }
     const b2DynamicTree& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
     void dropCandidate(std::uint32_t k);
-    // Ends the collider's touching pairs now (it leaves the world); returns the partners.
-    std::vector<Ref<Collider>> endPairs(Proxy& x);
+    // Ends the collider's touching pairs now (it leaves the world): their partners are added to
+    // `partners` from the returned place on (a list used as a stack: an exit handler that takes
+    // another collider out adds its own after them and gives them back).
+    size_t endPairs(Proxy& x);
+    std::vector<Ref<Collider>> partners;
+    std::vector<GameObject*> bodyWalk;  // addBody's walk over the objects below a new body
     void findPairs();
     void dispatchEvents();
     void deliver(physics_detail::EventKind kind, Collider& self, Collider& other,
