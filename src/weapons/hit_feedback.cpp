@@ -25,7 +25,11 @@ GameObject& drawnPart(GameObject& body) {
     return body;
 }
 
-std::string_view bloodOf(Blood b) { return b == Blood::Mutant ? kMutantBloodEffect : kBloodEffect; }
+// The effects by number, found once.
+const Fx::Effect kBlood{kBloodEffect}, kMutantBlood{kMutantBloodEffect}, kSparks{kSparksEffect},
+    kDeath{kDeathEffect}, kMutantDeath{kMutantDeathEffect}, kCase{kCaseEffect};
+
+Fx::Effect bloodOf(Blood b) { return b == Blood::Mutant ? kMutantBlood : kBlood; }
 
 glm::vec2 place(const GameObject& o) {
     const glm::vec3 p = o.transform().position();
@@ -46,7 +50,7 @@ void hit(GameObject& body, glm::vec2 at, glm::vec2 travel, Blood blood) {
     fx.flash(drawnPart(body), kFlashColor, kFlashSeconds);
     // Blood sprays on along the blow, sparks jump back towards the shooter.
     fx.burst(scene, bloodOf(blood), at, travel);
-    fx.burst(scene, kSparksEffect, at, -travel);
+    fx.burst(scene, kSparks, at, -travel);
     sound(scene, "impact", at, 0.7f);
 }
 
@@ -69,7 +73,7 @@ void death(GameObject& body, glm::vec2 at, Blood blood) {
     Scene& scene = body.scene();
     Fx& fx = Fx::of(scene);
     fx.flash(drawnPart(body), Color{0.8f, 0.1f, 0.08f, 1.0f}, kDeathFlashSeconds);
-    fx.burst(scene, blood == Blood::Mutant ? kMutantDeathEffect : kDeathEffect, at, {0.0f, 1.0f});
+    fx.burst(scene, blood == Blood::Mutant ? kMutantDeath : kDeath, at, {0.0f, 1.0f});
     fx.burst(scene, bloodOf(blood), at, {0.0f, 1.0f});
 }
 
@@ -86,7 +90,7 @@ void shellCase(GameObject& gun, glm::vec2 muzzle, glm::vec2 barrel) {
     static const unsigned ground = LayerTable::instance().mask({"Ground"});
     float floorY = breech.y - kCaseReach;
     if (RaycastHit h = scene.physics().raycast(breech, {0.0f, -1.0f}, kCaseReach, ground, false)) floorY = h.point.y;
-    Fx::of(scene).burst(scene, kCaseEffect, breech + (muzzle - breech) * 0.25f, throwDir, floorY + 0.03f);
+    Fx::of(scene).burst(scene, kCase, breech + (muzzle - breech) * 0.25f, throwDir, floorY + 0.03f);
 }
 
 }  // namespace pustosh::feedback

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <spdlog/spdlog.h>
 
@@ -33,15 +34,39 @@ void flashTree(GameObject& o, double until, float seconds, const Color& c, int& 
     for (GameObject* child : o.children()) flashTree(*child, until, seconds, c, count);
 }
 
+// Effect names by number, shared by every scene's Fx.
+struct EffectNames {
+    std::vector<std::string> names;
+    std::map<std::string, int, std::less<>> ids;
+    static EffectNames& instance() {
+        static EffectNames table;
+        return table;
+    }
+    int intern(std::string_view name) {
+        if (auto it = ids.find(name); it != ids.end()) return it->second;
+        names.emplace_back(name);
+        const int id = static_cast<int>(names.size()) - 1;
+        ids.emplace(std::string(name), id);
+        return id;
+    }
+    int find(std::string_view name) const {
+        auto it = ids.find(name);
+        return it == ids.end() ? -1 : it->second;
+    }
+};
+
 }  // namespace
+
+Fx::Effect::Effect(std::string_view name) : id(EffectNames::instance().intern(name)) {}
 
 Fx::Fx() : random_(kFxSeed) {}
 Fx::~Fx() = default;
 
-std::shared_ptr<const ParticleEffect> Fx::look(Scene& scene, std::string_view effect) {
-    if (auto it = looks_.find(effect); it != looks_.end()) return it->second;
+const std::shared_ptr<const ParticleEffect>& Fx::look(Scene& scene, Slot& slot, int id) {
+    if (slot.looked) return slot.look;
+    slot.looked = true;
     std::shared_ptr<const ParticleEffect> made;
-    const std::string name = "fx/" + std::string(effect);
+    const std::string name = "fx/" + EffectNames::instance().names[static_cast<size_t>(id)];
     try {
         auto t = scene.engine().data().templ(name);
         if (!t) throw reflect::DataError("no template data/templates/" + name + ".json");
@@ -64,17 +89,21 @@ std::shared_ptr<const ParticleEffect> Fx::look(Scene& scene, std::string_view ef
     } catch (const std::exception& e) {
         spdlog::warn("effect '{}': {}", name, e.what());
     }
-    looks_.emplace(std::string(effect), made);
-    return made;
+    slot.look = std::move(made);
+    return slot.look;
 }
 
 void Fx::burst(Scene& scene, std::string_view effect, glm::vec2 at, glm::vec2 dir, float floorY) {
+    burst(scene, Effect(effect), at, dir, floorY);
+}
+
+void Fx::burst(Scene& scene, Effect effect, glm::vec2 at, glm::vec2 dir, float floorY) {
     ++total_;
-    if (auto it = counts_.find(effect); it != counts_.end())
-        ++it->second;
-    else
-        counts_.emplace(std::string(effect), 1);
-    std::shared_ptr<const ParticleEffect> l = look(scene, effect);
+    const auto id = static_cast<size_t>(effect.id);
+    if (effects_.size() <= id) effects_.resize(id + 1);
+    Slot& slot = effects_[id];
+    ++slot.count;
+    const std::shared_ptr<const ParticleEffect>& l = look(scene, slot, effect.id);
     if (!l || groups_.size() >= kMaxGroups) return;  // a storm of bursts: the newest only count
     Group g;
     if (!spare_.empty()) {
@@ -101,8 +130,8 @@ void Fx::burst(Scene& scene, std::string_view effect, glm::vec2 at, glm::vec2 di
 }
 
 int Fx::bursts(std::string_view effect) const {
-    auto it = counts_.find(effect);
-    return it == counts_.end() ? 0 : it->second;
+    const int id = EffectNames::instance().find(effect);
+    return id < 0 || static_cast<size_t>(id) >= effects_.size() ? 0 : effects_[static_cast<size_t>(id)].count;
 }
 
 void Fx::flash(GameObject& root, Color color, float seconds) {

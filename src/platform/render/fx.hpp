@@ -10,7 +10,6 @@
 // ParticleEffect: its count, lifetime, speed, spread, gravity, drag, colours, sizes, shape,
 // stretch and area are used; burst gives the number of particles.
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,10 +29,18 @@ public:
     Fx();
     ~Fx() override;
 
+    // An effect's name resolved once to a number, the same in every scene, for callers that
+    // burst the same effect shot after shot (no name lookup per burst).
+    struct Effect {
+        explicit Effect(std::string_view name);
+        int id;
+    };
+
     // Throws particles of the effect "fx/NAME" from `at`, around the direction `dir`. Particles
     // that fall below `floorY` land there, bounce a little and lie until their life ends
     // (casings on the ground). An unknown or broken effect is logged once and shows nothing.
     void burst(Scene& scene, std::string_view effect, glm::vec2 at, glm::vec2 dir, float floorY = -1e30f);
+    void burst(Scene& scene, Effect effect, glm::vec2 at, glm::vec2 dir, float floorY = -1e30f);
     // Bursts made so far, of one effect or of all.
     int bursts(std::string_view effect) const;
     int bursts() const { return total_; }
@@ -76,9 +83,14 @@ public:
     int particleCount() const;
 
 private:
+    // Per effect number: its look (loaded at its first burst) and its bursts so far.
+    struct Slot {
+        std::shared_ptr<const ParticleEffect> look;
+        bool looked = false;
+        int count = 0;
+    };
     Random random_;
-    std::map<std::string, std::shared_ptr<const ParticleEffect>, std::less<>> looks_;
-    std::map<std::string, int, std::less<>> counts_;
+    std::vector<Slot> effects_;
     std::vector<Group> groups_;
     std::vector<Group> spare_;  // emptied groups kept for their storage
     std::array<Marker, 4> markers_{};
@@ -89,7 +101,7 @@ private:
     int flashes_ = 0;
     int nextMarker_ = 0;
 
-    std::shared_ptr<const ParticleEffect> look(Scene& scene, std::string_view effect);
+    const std::shared_ptr<const ParticleEffect>& look(Scene& scene, Slot& slot, int id);
 };
 
 }  // namespace pustosh

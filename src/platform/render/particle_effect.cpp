@@ -26,6 +26,7 @@ void ParticleEffect::onEnable() {
 }
 
 void ParticleEffect::emit(int n) {
+    if (n <= 0 || static_cast<int>(particles_.size()) >= count) return;  // most frames: nobody is born
     Random& rng = engine().random();
     const Transform& t = transform();
     glm::vec3 up3 = t.up();
@@ -33,11 +34,14 @@ void ParticleEffect::emit(int n) {
     if (glm::length(up) < 1e-6f) up = {0, 1};
     up = glm::normalize(up);
     const float upAngle = std::atan2(up.y, up.x);
+    // Without an emission box every particle is born at the object's own place.
+    const bool atPlace = !(area.x > 0) && !(area.y > 0);
+    const glm::vec3 place = atPlace ? t.transformPoint(glm::vec3{0.0f}) : glm::vec3{0.0f};
     for (int i = 0; i < n && static_cast<int>(particles_.size()) < count; ++i) {
         glm::vec3 local{0.0f};
         if (area.x > 0) local.x = rng.range(-area.x * 0.5f, area.x * 0.5f);
         if (area.y > 0) local.y = rng.range(-area.y * 0.5f, area.y * 0.5f);
-        glm::vec3 p = t.transformPoint(local);
+        const glm::vec3 p = atPlace ? place : t.transformPoint(local);
         float a = upAngle + glm::radians(spread > 0 ? rng.range(-spread * 0.5f, spread * 0.5f) : 0.0f);
         float v = rng.range(speed.x, speed.y);
         particles_.push_back({{p.x, p.y}, glm::vec2{std::cos(a), std::sin(a)} * v, 0.0f, lifetime});

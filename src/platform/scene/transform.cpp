@@ -37,24 +37,61 @@ void Transform::markDirty() {
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
+    localDirty_ = true;
     dirty_ = false;
     markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    localDirty_ = turnDirty_ = true;
     dirty_ = false;
     markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
+    localDirty_ = turnDirty_ = true;
     dirty_ = false;
     markDirty();
 }
 
+glm::mat4 Transform::composeLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+}
+
+namespace {
+
+bool finite(const glm::vec4& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
+}  // namespace
+
+// Why a new position needs only the last column: with T = translate(I, p), R = mat4_cast(q) and
+// S = scale(I, s), T's column 3 is p with -0 turned into +0 (the identity's zero is added last),
+// and every other column of T, R and S is the same whatever p is. In T * R the columns 0-2 meet
+// p only as p_k * 0 (R's w row is zero), a zero signed like p_k; in (T * R) * S the columns 0-2
+// meet T's column 3 only through products with S's signed zeros, again a zero signed like p_k;
+// column 3 of the product is exactly T's column 3 (the other terms are zeros added to it, and a
+// zero plus +0 is +0). So for finite values the product's columns 0-2 depend on p only through
+// which p_k are negative, and column 3 is T's. transform_test checks this against composeLocal.
+const glm::mat4& Transform::localMatrix() const {
+    if (!localDirty_) return local_;
+    const glm::vec4 t = glm::translate(glm::mat4(1.0f), localPosition_)[3];
+    const auto signs = static_cast<unsigned char>((t.x < 0.0f ? 1 : 0) | (t.y < 0.0f ? 2 : 0) | (t.z < 0.0f ? 4 : 0));
+    if (turnDirty_ || signs != signs_ || !finite(t)) {
+        local_ = composeLocal(localPosition_, localRotation_, localScale_);
+        turnDirty_ = !(finite(t) && finite(local_[0]) && finite(local_[1]) && finite(local_[2]));
+        signs_ = signs;
+    } else {
+        local_[3] = t;
+    }
+    localDirty_ = false;
+    return local_;
+}
+
 void Transform::refresh() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    const glm::mat4& local = localMatrix();
     if (Transform* p = parent()) {
         world_ = p->localToWorld() * local;
         worldRotation_ = glm::normalize(p->rotation() * localRotation_);

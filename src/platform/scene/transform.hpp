@@ -55,14 +55,27 @@ public:
     // Called by GameObject when the parent changes.
     void markDirty();
 
+    // The local matrix, translate * rotate * scale of the local values, as glm composes it.
+    // Kept between refreshes: a transform whose parent moved reuses it, and one whose position
+    // alone changed rebuilds only the translation column (the other columns of the product depend
+    // on the position through the signs of its parts only; see transform.cpp).
+    const glm::mat4& localMatrix() const;
+    // The same product worked out from scratch every time (what localMatrix() must equal bit
+    // for bit).
+    static glm::mat4 composeLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
+
 private:
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 local_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
+    mutable bool localDirty_ = true;  // a local value changed since local_ was made
+    mutable bool turnDirty_ = true;   // the rotation or the scale changed (or local_ cannot be patched)
+    mutable unsigned char signs_ = 0;  // which parts of the position local_ was made with are negative
     void refresh() const;
 };
 
