@@ -27,8 +27,9 @@ public:
     void DestroyBullet();
 };
 
-// Tags whose colliders stop a Bullet.
+// Tags whose colliders stop a Bullet (by name, and by tag id).
 bool stopsBullet(std::string_view tag);
+bool stopsBullet(int tagId);
 
 // The character a gun belongs to: the gun object or its nearest ancestor tagged as a character
 // (a soldier's faction, "Mutant" or "Player"); null when it hangs under none.

@@ -146,11 +146,17 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
 }
 
-glm::quat Transform::eulerToQuat(const glm::vec3& d) {
-    glm::quat qx = glm::angleAxis(d.x * kDeg, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(d.y * kDeg, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(d.z * kDeg, glm::vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+glm::quat Transform::eulerToQuat(const glm::vec3& d) { return turnedAboutZ(aboutYX(d.x, d.y), d.z); }
+
+glm::quat Transform::aboutYX(float xDegrees, float yDegrees) {
+    glm::quat qx = glm::angleAxis(xDegrees * kDeg, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(yDegrees * kDeg, glm::vec3(0, 1, 0));
+    return qy * qx;
+}
+
+glm::quat Transform::turnedAboutZ(const glm::quat& yx, float zDegrees) {
+    glm::quat qz = glm::angleAxis(zDegrees * kDeg, glm::vec3(0, 0, 1));
+    return glm::normalize(yx * qz);
 }
 
 glm::vec3 Transform::quatToEuler(const glm::quat& q) {
