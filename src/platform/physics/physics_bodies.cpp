@@ -212,15 +212,23 @@ void PhysicsWorld::Impl::destroyFixtures(Proxy& x) {
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
     Proxy* x = c.proxy();
     if (!x) return;
+    ++removals;
     if (world.IsLocked())
         spdlog::error("physics: collider of '{}' removed during the step", c.gameObject().path());
     // Pairs of this collider end now; exits go out after it has left the world.
-    const std::vector<Ref<Collider>> partners = endPairs(*x);
+    const size_t first = endPairs(*x);
+    struct Release {
+        std::vector<Ref<Collider>>& list;
+        size_t size;
+        ~Release() { list.resize(size); }
+    } release{partners, first};
+    const size_t last = partners.size();
 
     if (x->queued)
         if (auto it = std::find(dirtyProxies.begin(), dirtyProxies.end(), x); it != dirtyProxies.end())
             dirtyProxies.erase(it);
     dropLeaf(*x);
+    if (x->refitQueued) std::replace(movedOwn.begin(), movedOwn.end(), x, static_cast<Proxy*>(nullptr));
     destroyFixtures(*x);
     if (x->body && x->body != x->own.get()) {
         auto& list = x->body->proxies;
@@ -236,9 +244,9 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     c.setProxy(nullptr);
     unwatch(c.gameObject());
 
-    if (owner.shuttingDown() || partners.empty()) return;
-    for (const Ref<Collider>& partner : partners) {
-        Collider* other = partner.get();
+    if (owner.shuttingDown()) return;
+    for (size_t i = first; i < last; ++i) {
+        Collider* other = partners[i].get();
         if (!other) continue;
         Event e{EventKind::Exit, &c, other, 0, 0};
         deliver(EventKind::Exit, *other, c, e);
@@ -277,7 +285,8 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     applyMass(*raw);
 
     // Colliders of this object and its children now attach to the nearest body.
-    std::vector<GameObject*> stack{&rb.gameObject()};
+    std::vector<GameObject*>& stack = bodyWalk;
+    stack.assign(1, &rb.gameObject());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -394,6 +403,10 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force) {
         if (!(pose == b.synced)) {
             b.body->SetTransform(pose.p, pose.angle);
             b.synced = pose;
+            if (x.leaf >= 0 && !x.refitQueued) {
+                x.refitQueued = true;
+                movedOwn.push_back(&x);
+            }
         }
         rel = f;
         rel.origin = {0.0f, 0.0f};
@@ -542,6 +555,7 @@ void PhysicsWorld::Impl::pushPose(Body& b) {
         // A body without solid shapes has no contacts to find: it need not wake for a move.
         if (b.body->GetFixtureList()) b.body->SetAwake(true);
         b.synced = pose;
+        b.pushed = true;
     }
 }
 
@@ -557,16 +571,17 @@ void PhysicsWorld::Impl::settle(Body& b) {
     body->SetAwake(false);
 }
 
-void PhysicsWorld::Impl::readBack(Body& b) {
+bool PhysicsWorld::Impl::readBack(Body& b) {
     const b2Vec2 p = b.body->GetPosition();
     const float a = b.body->GetAngle();
-    if (p.x == b.before.p.x && p.y == b.before.p.y && a == b.before.angle) return;
+    if (p.x == b.before.p.x && p.y == b.before.p.y && a == b.before.angle) return false;
     Transform& t = b.object->transform();
     const glm::vec3 wp = t.position();
     t.setPosition({p.x, p.y, wp.z});
     if (a != b.before.angle)
         t.setRotation(glm::angleAxis(a - b.before.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * t.rotation());
     b.synced = poseOf(t.localToWorld(), b.turn);
+    return true;
 }
 
 }  // namespace pustosh

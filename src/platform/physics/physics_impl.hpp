@@ -14,6 +14,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/scene/block_pool.hpp"
 #include "platform/scene/ref.hpp"
 
 namespace pustosh {
@@ -90,6 +91,10 @@ bool nearlySame(const ShapeSpec& a, const ShapeSpec& b);
 
 struct Proxy;
 
+// Lists a collider or body record keeps: storage from the block pool, as the records themselves
+// (the fight adds and removes thousands of them).
+using IndexList = pool::Vector<std::uint32_t>;
+
 // One convex piece of a collider's shape in its body's frame (a capsule has three). Trigger
 // colliders keep their shape here only; solid ones also have it as a Box2D fixture.
 struct Part {
@@ -99,56 +104,62 @@ struct Part {
     const b2Shape& shape() const { return round ? static_cast<const b2Shape&>(circle) : polygon; }
 };
 
-struct Body {
+// Fields in the order the step reads them: what every pass touches first, so that a pass over
+// many records reads as few cache lines of each as it can.
+struct Body : pool::Pooled {
     b2Body* body = nullptr;
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
     Pose before;  // the body's pose just before the Box2D step
-    TurnCache turn;
-    // Settings as last applied to Box2D.
-    BodyType type = BodyType::Static;
-    float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
-    bool freeze = false, bullet = false;
     bool massDirty = true;
     bool moving = false;  // movePosition this step: velocity to restore afterwards
+    bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
+    // Settings as last applied to Box2D.
+    bool freeze = false, bullet = false;
+    BodyType type = BodyType::Static;
+    float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
     b2Vec2 savedVelocity{0.0f, 0.0f};
-    std::vector<Proxy*> proxies;  // attached colliders in attach order
+    TurnCache turn;
+    pool::Vector<Proxy*> proxies;  // attached colliders in attach order
     size_t index = 0;             // slot in Impl::bodies (rigidbodies only)
     std::uint64_t id = 0;         // never reused, unlike the address
 };
 
-struct Proxy {
+// Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
+struct Proxy : pool::Pooled {
     Collider* collider = nullptr;
-    ShapeKind kind = ShapeKind::Box;
+    Body* body = nullptr;      // attached body (a rigidbody's or `own`)
     std::uint64_t serial = 0;  // the collider's creation order
     std::uint64_t reg = 0;     // registration number: a collider switched off and on gets a new one
-    Body* body = nullptr;      // attached body (a rigidbody's or `own`)
-    std::unique_ptr<Body> own;
-    std::array<Part, 3> parts{};
-    int partCount = 0;                     // 0 until built
-    std::array<b2Fixture*, 3> fixtures{};  // solid colliders only
-    int fixtureCount = 0;
-    ShapeInputs inputs;
-    ShapeSpec spec;
-    int layer = 0;
-    bool built = false;
-    bool dirty = true;  // attachment to re-evaluate and shape to rebuild
-    bool queued = false;  // in Impl::dirtyProxies
-    glm::mat4 lastWorld{0.0f};
-    Pose lastBodyPose;
-    size_t index = 0;                    // slot in Impl::proxies
-    std::vector<std::uint32_t> pairIdx;  // its touching pairs: indices into Impl::pairs
     // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, the pair
     // search in which its shape or placement last changed, and its candidate pairs.
     int leaf = -1;
-    int leafTree = -1;       // the tree holding the leaf: the collider's layer (kOddLayers for others)
-    bool leafMoved = false;  // reinserted since the last pair search
-    b2Transform leafXf{};
+    int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
     unsigned changedAt = 0;
-    std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
+    unsigned fatAt = 0;  // the pair search after its leaf's fat bounds last changed
+    int layer = 0;
+    b2Transform leafXf{};
+    int partCount = 0;  // 0 until built
+    ShapeKind kind = ShapeKind::Box;
+    bool leafMoved = false;  // reinserted since the last pair search
+    bool built = false;
+    bool dirty = true;    // attachment to re-evaluate and shape to rebuild
+    bool queued = false;  // in Impl::dirtyProxies
     bool candidateTrigger = false;
-    std::vector<std::uint32_t> candIdx;
+    bool refitQueued = false;  // in Impl::movedOwn
+    ShapeInputs inputs;
+    Pose lastBodyPose;
+    glm::mat4 lastWorld{0.0f};
+    std::unique_ptr<Body> own;
+    size_t index = 0;                    // slot in Impl::proxies
+    IndexList pairIdx;  // its touching pairs: indices into Impl::pairs
+    IndexList candIdx;
+    std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
+    std::array<Part, 3> parts{};
+    std::array<b2Fixture*, 3> fixtures{};  // solid colliders only
+    int fixtureCount = 0;
+    ShapeSpec spec;
 };
 
 // Two colliders whose fat bounds overlap and that may touch: tested exactly while either moves.
@@ -225,11 +236,14 @@ struct PhysicsWorld::Impl {
     static constexpr int kOddLayers = 32;
     std::array<std::unique_ptr<b2DynamicTree>, 33> trees;
     std::vector<Proxy*> movedLeaves;
+    // Colliders on static bodies of their own that code moved: their leaves to refit (null: gone).
+    std::vector<Proxy*> movedOwn;
     std::vector<physics_detail::Candidate> candidates;
     std::vector<std::uint32_t> freeCandidates;
     unsigned pairStep = 0;                                     // pair searches so far
     std::array<std::vector<physics_detail::Event>, 3> events;  // by EventKind
     std::uint64_t nextReg = 1;
+    std::uint64_t removals = 0;  // colliders that left the world so far (handlers may switch some off)
     std::uint64_t nextBodyId = 1;
     std::vector<Proxy*> dirtyProxies;  // colliders to attach at the next flush
     std::vector<Proxy*> flushing;
@@ -257,7 +271,11 @@ struct PhysicsWorld::Impl {
     void applySettings(Body& b);
     void applyMass(Body& b);
     void pushPose(Body& b);
-    void readBack(Body& b);
+    // Writes a body Box2D moved back to its transform; false when it did not move.
+    bool readBack(Body& b);
+    // After the step: refits the trigger leaves of a body's colliders that moved with it.
+    void refitLeaves(const Body& b);
+    void refit(Proxy& x);
     void settle(Body& b);
     void refilter(Proxy& x);
     Body* nearestBody(const Collider& c) const;
@@ -278,8 +296,12 @@ struct PhysicsWorld::Impl {
     }
     const b2DynamicTree& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
     void dropCandidate(std::uint32_t k);
-    // Ends the collider's touching pairs now (it leaves the world); returns the partners.
-    std::vector<Ref<Collider>> endPairs(Proxy& x);
+    // Ends the collider's touching pairs now (it leaves the world): their partners are added to
+    // `partners` from the returned place on (a list used as a stack: an exit handler that takes
+    // another collider out adds its own after them and gives them back).
+    size_t endPairs(Proxy& x);
+    std::vector<Ref<Collider>> partners;
+    std::vector<GameObject*> bodyWalk;  // addBody's walk over the objects below a new body
     void findPairs();
     void dispatchEvents();
     void deliver(physics_detail::EventKind kind, Collider& self, Collider& other,

@@ -90,7 +90,7 @@ b2AABB proxyBounds(const Proxy& x, const b2Transform& xf) {
     return box;
 }
 
-void eraseIndex(std::vector<std::uint32_t>& list, std::uint32_t k) {
+void eraseIndex(IndexList& list, std::uint32_t k) {
     for (auto& v : list)
         if (v == k) {
             v = list.back();
@@ -191,8 +191,8 @@ void PhysicsWorld::Impl::dropCandidate(std::uint32_t k) {
     freeCandidates.push_back(k);
 }
 
-std::vector<Ref<Collider>> PhysicsWorld::Impl::endPairs(Proxy& x) {
-    std::vector<Ref<Collider>> partners;
+size_t PhysicsWorld::Impl::endPairs(Proxy& x) {
+    const size_t base = partners.size();
     for (std::uint32_t k : x.pairIdx) {
         Pair& p = pairs[k];
         if (p.dead) continue;
@@ -202,20 +202,30 @@ std::vector<Ref<Collider>> PhysicsWorld::Impl::endPairs(Proxy& x) {
         partners.emplace_back(partner->collider);
     }
     x.pairIdx.clear();
-    return partners;
+    return base;
+}
+
+void PhysicsWorld::Impl::refit(Proxy& x) {
+    if (x.leaf < 0 || !x.body || !x.body->body) return;
+    if (sameXf(x.body->body->GetTransform(), x.leafXf)) return;
+    fitLeaf(x);
+    x.changedAt = pairStep + 1;  // tested afresh in the coming pair search
+}
+
+void PhysicsWorld::Impl::refitLeaves(const Body& b) {
+    for (Proxy* x : b.proxies) refit(*x);
 }
 
 void PhysicsWorld::Impl::findPairs() {
+    // The leaves of colliders whose bodies moved were refitted as the bodies were read back
+    // after the step; those of static colliders that code moved are refitted here.
+    for (Proxy* x : movedOwn)
+        if (x) {
+            x->refitQueued = false;
+            refit(*x);
+        }
+    movedOwn.clear();
     ++pairStep;
-    // Refit the leaves of colliders whose bodies moved in the step.
-    for (auto& xp : proxies) {
-        Proxy& x = *xp;
-        if (x.leaf < 0 || !x.body || !x.body->body) continue;
-        const b2Transform& xf = x.body->body->GetTransform();
-        if (sameXf(xf, x.leafXf)) continue;
-        fitLeaf(x);
-        x.changedAt = pairStep;
-    }
     // Leaves that were reinserted meet the leaves of the layers they interact with; of two
     // reinserted leaves the older collider reports the pair.
     struct NewPairs {
@@ -240,7 +250,10 @@ void PhysicsWorld::Impl::findPairs() {
         });
     }
     for (Proxy* x : movedLeaves)
-        if (x) x->leafMoved = false;
+        if (x) {
+            x->leafMoved = false;
+            x->fatAt = pairStep;
+        }
     movedLeaves.clear();
 
     // The new pair set, in key order without sorting all of it: the pairs that go on touching
@@ -252,7 +265,9 @@ void PhysicsWorld::Impl::findPairs() {
         if (!c.live) continue;
         const std::int32_t linked = c.pair;
         c.pair = -1;
-        if (!fatOverlap(*c.a, *c.b)) {
+        // Fat bounds change only when a leaf is refiled (or made): of two unrefiled leaves the
+        // bounds still overlap as they did when the pair was last looked at.
+        if ((c.a->fatAt == pairStep || c.b->fatAt == pairStep) && !fatOverlap(*c.a, *c.b)) {
             dropCandidate(k);
             continue;
         }
@@ -329,11 +344,14 @@ void PhysicsWorld::Impl::dispatchEvents() {
 
 void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other, const Event& e) {
     GameObject& o = self.gameObject();
+    // Enter and stay only while the pair is still in the world: a handler may have switched one
+    // side off (its exit has then been delivered already). Looked at again only after a collider
+    // left the world.
+    std::uint64_t seen = ~std::uint64_t{0};
     auto valid = [&] {
         if (owner.shuttingDown()) return false;
-        if (kind == EventKind::Exit) return true;
-        // Enter and stay only while the pair is still in the world: a handler may have switched
-        // one side off (its exit has then been delivered already).
+        if (kind == EventKind::Exit || seen == removals) return true;
+        seen = removals;
         const Collider* a = e.a;
         const Collider* b = e.b;
         return a->proxy() && b->proxy() && a->proxy()->reg == e.regA && b->proxy()->reg == e.regB;

@@ -233,8 +233,13 @@ void PhysicsWorld::step(float h) {
             b->body->SetLinearVelocity(b->savedVelocity);
             b->moving = false;
         }
-        m.readBack(*b);
+        const bool moved = m.readBack(*b);
         m.settle(*b);
+        // The trigger leaves of the colliders that moved with it, while its records are at hand.
+        if (moved || b->pushed) {
+            b->pushed = false;
+            m.refitLeaves(*b);
+        }
     }
     timing.emplace(FrameProfile::Triggers);
     m.findPairs();
