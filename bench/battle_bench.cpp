@@ -109,8 +109,9 @@ struct Row {
     double mean, p99, fight, rssMiB;
     size_t soldiers, mutants;
     std::uint64_t created, hash;
-    // Heap allocations per frame over the fight's first second, and per object created in it.
-    double fightAllocs, allocsPerObject;
+    // Heap allocations per frame over the fight's first second, per object created in it, and per
+    // frame once the fight is under way (its frames 11 to 50: the opening frames start everyone).
+    double fightAllocs, allocsPerObject, steadyAllocs;
 };
 
 struct ScalingTable {
@@ -140,8 +141,10 @@ struct ScalingTable {
             std::printf("%9d %9zu %9zu %9llu %17s\n", r.fighters, r.soldiers, r.mutants,
                         static_cast<unsigned long long>(r.created), hashHex(r.hash).c_str());
         // Heap allocations in the fight: the shots and everything else its frames make.
-        std::printf("\n%9s %18s %18s\n", "fighters", "fight_allocs/frame", "allocs/new_object");
-        for (const Row& r : rows) std::printf("%9d %18.1f %18.3f\n", r.fighters, r.fightAllocs, r.allocsPerObject);
+        std::printf("\n%9s %18s %18s %18s\n", "fighters", "fight_allocs/frame", "allocs/new_object",
+                    "frames_11-50");
+        for (const Row& r : rows)
+            std::printf("%9d %18.1f %18.3f %18.1f\n", r.fighters, r.fightAllocs, r.allocsPerObject, r.steadyAllocs);
     }
 };
 ScalingTable gTable;
@@ -155,8 +158,8 @@ void BM_Battle(benchmark::State& state) {
     std::vector<double> times;
     times.reserve(kFrames);
     // The first second's heap allocations and objects created.
-    constexpr size_t kOpening = 50;
-    std::uint64_t openingAllocs = 0, openingObjects = 0;
+    constexpr size_t kOpening = 50, kStarted = 10;
+    std::uint64_t openingAllocs = 0, openingObjects = 0, steadyAllocs = 0;
     const std::uint64_t objectsBefore = engine.scene().objectsCreated();
     // Summaries are taken here, so the profile's own log line never comes due.
     FrameProfile::enable(kProfileEvery > 0 ? std::numeric_limits<int>::max() : 0);
@@ -168,6 +171,7 @@ void BM_Battle(benchmark::State& state) {
         times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         if (times.size() <= kOpening) {
             openingAllocs += bench::allocationsSoFar() - allocsBefore;
+            if (times.size() > kStarted) steadyAllocs += bench::allocationsSoFar() - allocsBefore;
             openingObjects = engine.scene().objectsCreated() - objectsBefore;
         }
         if (kProfileEvery > 0 && times.size() % static_cast<size_t>(kProfileEvery) == 0)
@@ -199,9 +203,12 @@ void BM_Battle(benchmark::State& state) {
     const double fightAllocs = opening ? static_cast<double>(openingAllocs) / static_cast<double>(opening) : 0;
     const double allocsPerObject =
         openingObjects ? static_cast<double>(openingAllocs) / static_cast<double>(openingObjects) : 0;
+    const double steady =
+        opening > kStarted ? static_cast<double>(steadyAllocs) / static_cast<double>(opening - kStarted) : 0;
     state.counters["fight_allocs_per_frame"] = fightAllocs;
     gTable.rows.push_back({fighters, mean, state.counters["p99_us"], fight, state.counters["peak_rss_MiB"], soldiers,
-                           mutants, s.objectsCreated(), stateHash(s), fightAllocs, allocsPerObject});
+                           mutants, s.objectsCreated(), stateHash(s), fightAllocs, allocsPerObject,
+                           steady});
 }
 BENCHMARK(BM_Battle)
     ->Arg(50)

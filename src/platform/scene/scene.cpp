@@ -489,7 +489,7 @@ void Scene::runDelayedCalls() {
         Component* c = call.target.get();
         if (!c || c->removed_) continue;
         try {
-            call.op->call(*c, nlohmann::json::array());
+            call.op->call(*c, reflect::noArguments());
         } catch (const std::exception& e) {
             spdlog::error("delayed call {}.{} failed: {}", c->typeName(), call.op->name, e.what());
         }
