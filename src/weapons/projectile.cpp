@@ -1,6 +1,7 @@
 #include "weapons/projectile.hpp"
 
 #include <array>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/transform.hpp"
 
 namespace pustosh {
 
@@ -95,7 +97,15 @@ bool firedBy(const GameObject& projectile, const GameObject& touched) {
 
 void Projectile::start() { invoke("DestroyBullet", lifetime); }
 
-void Projectile::update(float dt) { transform().translate(transform().up() * (speed * dt)); }
+void Projectile::update(float dt) {
+    Transform& t = transform();
+    const glm::quat r = t.rotation();
+    if (std::memcmp(&r, &upOf_, sizeof r) != 0) {
+        up_ = r * glm::vec3(0.0f, 1.0f, 0.0f);  // as Transform::up() makes it
+        upOf_ = r;
+    }
+    t.translate(up_ * (speed * dt));
+}
 
 void Projectile::DestroyBullet() { scene().destroy(&gameObject()); }
 

@@ -5,6 +5,9 @@
 // an enemy projectile takes a fixed amount off the player's older health record and flies on.
 #include <string_view>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/scene/component.hpp"
 #include "platform/scene/ref.hpp"
 
@@ -25,6 +28,11 @@ public:
     // Each frame: straight flight along the up direction, no gravity or drag.
     void update(float dt) override;
     void DestroyBullet();
+
+private:
+    // The up direction of the rotation it was last worked out for (a shot does not turn in flight).
+    glm::quat upOf_{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 up_{0.0f};
 };
 
 // Tags whose colliders stop a Bullet (by name, and by tag id).
