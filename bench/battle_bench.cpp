@@ -11,7 +11,8 @@
 // are still standing at the end. BM_Battle/400 is the 300-soldier, 100-mutant battle; 50 to 1,600
 // show how the cost grows, in a table printed when the program ends, followed by what each run did
 // (fighters standing, objects created, the final state hash: scripts/determinism_check.sh compares
-// them across an engine change). scripts/battle_instructions.sh counts the fight's instructions.
+// them across an engine change) and the heap allocations of the fight's first second, per frame
+// and per object created (the shots, their flashes and shell cases). scripts/battle_instructions.sh counts the fight's instructions.
 //
 // BM_WorldLong plays the shipped open world with its spawners (base soldiers, lairs, ambushes,
 // nests): the player tours the world, standing 20 seconds at each of fourteen places, and is
@@ -34,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "alloc_count.hpp"
 #include "npc/markers.hpp"
 #include "platform/app/state_hash.hpp"
 #include "platform/scene/frame_profile.hpp"
@@ -107,6 +109,9 @@ struct Row {
     double mean, p99, fight, rssMiB;
     size_t soldiers, mutants;
     std::uint64_t created, hash;
+    // Heap allocations per frame over the fight's first second, per object created in it, and per
+    // frame once the fight is under way (its frames 11 to 50: the opening frames start everyone).
+    double fightAllocs, allocsPerObject, steadyAllocs;
 };
 
 struct ScalingTable {
@@ -135,6 +140,11 @@ struct ScalingTable {
         for (const Row& r : rows)
             std::printf("%9d %9zu %9zu %9llu %17s\n", r.fighters, r.soldiers, r.mutants,
                         static_cast<unsigned long long>(r.created), hashHex(r.hash).c_str());
+        // Heap allocations in the fight: the shots and everything else its frames make.
+        std::printf("\n%9s %18s %18s %18s\n", "fighters", "fight_allocs/frame", "allocs/new_object",
+                    "frames_11-50");
+        for (const Row& r : rows)
+            std::printf("%9d %18.1f %18.3f %18.1f\n", r.fighters, r.fightAllocs, r.allocsPerObject, r.steadyAllocs);
     }
 };
 ScalingTable gTable;
@@ -147,19 +157,29 @@ void BM_Battle(benchmark::State& state) {
     buildBattle(engine, fighters);
     std::vector<double> times;
     times.reserve(kFrames);
+    // The first second's heap allocations and objects created.
+    constexpr size_t kOpening = 50, kStarted = 10;
+    std::uint64_t openingAllocs = 0, openingObjects = 0, steadyAllocs = 0;
+    const std::uint64_t objectsBefore = engine.scene().objectsCreated();
     // Summaries are taken here, so the profile's own log line never comes due.
     FrameProfile::enable(kProfileEvery > 0 ? std::numeric_limits<int>::max() : 0);
     for (auto _ : state) {
+        const std::uint64_t allocsBefore = bench::allocationsSoFar();
         const auto t0 = std::chrono::steady_clock::now();
         engine.frame(kFrame);
         const auto t1 = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        if (times.size() <= kOpening) {
+            openingAllocs += bench::allocationsSoFar() - allocsBefore;
+            if (times.size() > kStarted) steadyAllocs += bench::allocationsSoFar() - allocsBefore;
+            openingObjects = engine.scene().objectsCreated() - objectsBefore;
+        }
         if (kProfileEvery > 0 && times.size() % static_cast<size_t>(kProfileEvery) == 0)
             std::printf("%d fighters, %s\n", fighters, FrameProfile::takeSummary().c_str());
     }
     FrameProfile::enable(0);
     // The first second of game time is the fight itself: most fighters fall in it.
-    const size_t opening = std::min<size_t>(times.size(), 50);
+    const size_t opening = std::min<size_t>(times.size(), kOpening);
     double openingSum = 0;
     for (size_t i = 0; i < opening; ++i) openingSum += times[i];
     state.counters["first_second_mean_us"] = opening ? openingSum / static_cast<double>(opening) : 0;
@@ -180,8 +200,15 @@ void BM_Battle(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &ru);
     state.counters["peak_rss_MiB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
     const double fight = opening ? openingSum / static_cast<double>(opening) : 0;
+    const double fightAllocs = opening ? static_cast<double>(openingAllocs) / static_cast<double>(opening) : 0;
+    const double allocsPerObject =
+        openingObjects ? static_cast<double>(openingAllocs) / static_cast<double>(openingObjects) : 0;
+    const double steady =
+        opening > kStarted ? static_cast<double>(steadyAllocs) / static_cast<double>(opening - kStarted) : 0;
+    state.counters["fight_allocs_per_frame"] = fightAllocs;
     gTable.rows.push_back({fighters, mean, state.counters["p99_us"], fight, state.counters["peak_rss_MiB"], soldiers,
-                           mutants, s.objectsCreated(), stateHash(s)});
+                           mutants, s.objectsCreated(), stateHash(s), fightAllocs, allocsPerObject,
+                           steady});
 }
 BENCHMARK(BM_Battle)
     ->Arg(50)

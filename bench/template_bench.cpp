@@ -2,49 +2,17 @@
 // projectile every shot fires, the muzzle flash it leaves and a whole soldier. Each iteration
 // instantiates one copy at a point, brings it to life, removes it and flushes the removal.
 // Awake, onEnable and the removal are part of the cost, as they are for every shot fired.
-// Reports the heap allocations per iteration (counted on this thread) beside the time.
+// Reports the heap allocations per iteration (counted on this thread, alloc_count.hpp) beside the time.
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "alloc_count.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/loader.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template.hpp"
-
-namespace {
-thread_local std::uint64_t tAllocations = 0;
-}  // namespace
-
-// Counting allocator for the whole bench binary: one thread-local increment per allocation.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++tAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++tAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace pustosh {
 namespace {
@@ -66,14 +34,14 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     s.runStarts();
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = tAllocations;
+        const std::uint64_t before = bench::allocationsSoFar();
         GameObject* o = s.instantiate(*t, {x, 1.0f, 0.0f}, glm::quat(1, 0, 0, 0));
         benchmark::DoNotOptimize(o);
         s.destroy(o);
         s.flushRemovals();
         // Clears the start queue of the removed copy's components.
         s.runStarts();
-        allocations += tAllocations - before;
+        allocations += bench::allocationsSoFar() - before;
         x += 0.5f;
     }
     state.counters["allocs"] =

@@ -385,7 +385,7 @@ void Animator::callEvent(int opIndex, const std::string& op) {
         }
     }
     try {
-        t.op->call(*c, nlohmann::json::array());
+        t.op->call(*c, reflect::noArguments());
     } catch (const std::exception& e) {
         spdlog::error("animation event {}.{} on '{}' failed: {}", c->typeName(), op, gameObject().path(), e.what());
     }

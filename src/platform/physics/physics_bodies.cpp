@@ -216,7 +216,13 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     if (world.IsLocked())
         spdlog::error("physics: collider of '{}' removed during the step", c.gameObject().path());
     // Pairs of this collider end now; exits go out after it has left the world.
-    const std::vector<Ref<Collider>> partners = endPairs(*x);
+    const size_t first = endPairs(*x);
+    struct Release {
+        std::vector<Ref<Collider>>& list;
+        size_t size;
+        ~Release() { list.resize(size); }
+    } release{partners, first};
+    const size_t last = partners.size();
 
     if (x->queued)
         if (auto it = std::find(dirtyProxies.begin(), dirtyProxies.end(), x); it != dirtyProxies.end())
@@ -238,9 +244,9 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     c.setProxy(nullptr);
     unwatch(c.gameObject());
 
-    if (owner.shuttingDown() || partners.empty()) return;
-    for (const Ref<Collider>& partner : partners) {
-        Collider* other = partner.get();
+    if (owner.shuttingDown()) return;
+    for (size_t i = first; i < last; ++i) {
+        Collider* other = partners[i].get();
         if (!other) continue;
         Event e{EventKind::Exit, &c, other, 0, 0};
         deliver(EventKind::Exit, *other, c, e);
@@ -280,7 +286,8 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     if (rb.hasPending()) queuePending(rb);
 
     // Colliders of this object and its children now attach to the nearest body.
-    std::vector<GameObject*> stack{&rb.gameObject()};
+    std::vector<GameObject*>& stack = bodyWalk;
+    stack.assign(1, &rb.gameObject());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();

@@ -14,6 +14,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/scene/block_pool.hpp"
 #include "platform/scene/ref.hpp"
 
 namespace pustosh {
@@ -90,6 +91,10 @@ bool nearlySame(const ShapeSpec& a, const ShapeSpec& b);
 
 struct Proxy;
 
+// Lists a collider or body record keeps: storage from the block pool, as the records themselves
+// (the fight adds and removes thousands of them).
+using IndexList = pool::Vector<std::uint32_t>;
+
 // One convex piece of a collider's shape in its body's frame (a capsule has three). Trigger
 // colliders keep their shape here only; solid ones also have it as a Box2D fixture.
 struct Part {
@@ -101,7 +106,7 @@ struct Part {
 
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
 // many records reads as few cache lines of each as it can.
-struct Body {
+struct Body : pool::Pooled {
     b2Body* body = nullptr;
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     GameObject* object = nullptr;
@@ -117,13 +122,13 @@ struct Body {
     float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
     b2Vec2 savedVelocity{0.0f, 0.0f};
     TurnCache turn;
-    std::vector<Proxy*> proxies;  // attached colliders in attach order
+    pool::Vector<Proxy*> proxies;  // attached colliders in attach order
     size_t index = 0;             // slot in Impl::bodies (rigidbodies only)
     std::uint64_t id = 0;         // never reused, unlike the address
 };
 
 // Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
-struct Proxy {
+struct Proxy : pool::Pooled {
     Collider* collider = nullptr;
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
     std::uint64_t serial = 0;  // the collider's creation order
@@ -149,8 +154,8 @@ struct Proxy {
     glm::mat4 lastWorld{0.0f};
     std::unique_ptr<Body> own;
     size_t index = 0;                    // slot in Impl::proxies
-    std::vector<std::uint32_t> pairIdx;  // its touching pairs: indices into Impl::pairs
-    std::vector<std::uint32_t> candIdx;
+    IndexList pairIdx;  // its touching pairs: indices into Impl::pairs
+    IndexList candIdx;
     std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
     std::array<Part, 3> parts{};
     std::array<b2Fixture*, 3> fixtures{};  // solid colliders only
@@ -298,8 +303,12 @@ struct PhysicsWorld::Impl {
     }
     const b2DynamicTree& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
     void dropCandidate(std::uint32_t k);
-    // Ends the collider's touching pairs now (it leaves the world); returns the partners.
-    std::vector<Ref<Collider>> endPairs(Proxy& x);
+    // Ends the collider's touching pairs now (it leaves the world): their partners are added to
+    // `partners` from the returned place on (a list used as a stack: an exit handler that takes
+    // another collider out adds its own after them and gives them back).
+    size_t endPairs(Proxy& x);
+    std::vector<Ref<Collider>> partners;
+    std::vector<GameObject*> bodyWalk;  // addBody's walk over the objects below a new body
     void findPairs();
     void dispatchEvents();
     void deliver(physics_detail::EventKind kind, Collider& self, Collider& other,

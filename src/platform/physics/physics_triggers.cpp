@@ -90,7 +90,7 @@ b2AABB proxyBounds(const Proxy& x, const b2Transform& xf) {
     return box;
 }
 
-void eraseIndex(std::vector<std::uint32_t>& list, std::uint32_t k) {
+void eraseIndex(IndexList& list, std::uint32_t k) {
     for (auto& v : list)
         if (v == k) {
             v = list.back();
@@ -191,8 +191,8 @@ void PhysicsWorld::Impl::dropCandidate(std::uint32_t k) {
     freeCandidates.push_back(k);
 }
 
-std::vector<Ref<Collider>> PhysicsWorld::Impl::endPairs(Proxy& x) {
-    std::vector<Ref<Collider>> partners;
+size_t PhysicsWorld::Impl::endPairs(Proxy& x) {
+    const size_t base = partners.size();
     for (std::uint32_t k : x.pairIdx) {
         Pair& p = pairs[k];
         if (p.dead) continue;
@@ -202,7 +202,7 @@ std::vector<Ref<Collider>> PhysicsWorld::Impl::endPairs(Proxy& x) {
         partners.emplace_back(partner->collider);
     }
     x.pairIdx.clear();
-    return partners;
+    return base;
 }
 
 void PhysicsWorld::Impl::refit(Proxy& x) {

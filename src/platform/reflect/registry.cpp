@@ -104,6 +104,11 @@ json Registry::describe() const {
     return {{"components", types}, {"statics", statics}};
 }
 
+const json& noArguments() {
+    static const json none = json::array();
+    return none;
+}
+
 void callOperation(Component& c, std::string_view op, const json& args) {
     const TypeInfo* t = c.type();
     const OpInfo* o = t ? t->op(op) : nullptr;

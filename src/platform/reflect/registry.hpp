@@ -127,9 +127,13 @@ private:
     std::vector<std::function<void()>> resetHooks_;
 };
 
+// An empty argument list, made once: delayed calls and animation events call operations
+// without arguments by the thousand, and a new JSON array each time would be an allocation.
+const json& noArguments();
+
 // Calls an operation by name with JSON arguments; throws DataError when the name or
 // the arguments are wrong.
-void callOperation(Component& c, std::string_view op, const json& args = json::array());
+void callOperation(Component& c, std::string_view op, const json& args = noArguments());
 // Reads / writes a field by name; throws DataError when unknown or mistyped.
 json getField(const Component& c, std::string_view field);
 void setField(Component& c, std::string_view field, const json& value, RefContext& refs);

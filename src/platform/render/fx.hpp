@@ -74,7 +74,7 @@ public:
     // moves while time is stopped). The renderer calls it once a frame.
     struct Group {
         std::shared_ptr<const ParticleEffect> look;
-        std::vector<ParticleEffect::Particle> particles;
+        ParticleEffect::ParticleList particles;
         float floorY = -1e30f;
     };
     void advance(const Scene& scene);

@@ -78,7 +78,7 @@ void ParticleEffect::update(float dt) {
     }
 }
 
-void advanceParticles(std::vector<ParticleEffect::Particle>& particles, float gravity, float drag, float dt) {
+void advanceParticles(ParticleEffect::ParticleList& particles, float gravity, float drag, float dt) {
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     for (size_t i = 0; i < particles.size();) {
         ParticleEffect::Particle& p = particles[i];
@@ -97,7 +97,7 @@ void advanceParticles(std::vector<ParticleEffect::Particle>& particles, float gr
 
 void ParticleEffect::draw(DrawBatch& out, const View& view) { drawParticles(*this, particles_, out, view, scratch_); }
 
-void drawParticles(const ParticleEffect& look, const std::vector<ParticleEffect::Particle>& particles, DrawBatch& out,
+void drawParticles(const ParticleEffect& look, const ParticleEffect::ParticleList& particles, DrawBatch& out,
                    const View& view, std::vector<glm::vec2>& scratch) {
     const Color& startColor = look.startColor;
     const Color& endColor = look.endColor;

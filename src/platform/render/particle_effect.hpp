@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/renderable.hpp"
+#include "platform/scene/block_pool.hpp"
 
 namespace pustosh {
 
@@ -51,7 +52,9 @@ public:
         float age;
         float life;
     };
-    const std::vector<Particle>& particles() const { return particles_; }
+    // Storage from the block pool: every muzzle flash fills and drops a few.
+    using ParticleList = pool::Vector<Particle>;
+    const ParticleList& particles() const { return particles_; }
 
     void onEnable() override;
     // Once per frame: emission, motion and deaths.
@@ -59,7 +62,7 @@ public:
     void draw(DrawBatch& out, const View& view) override;
 
 private:
-    std::vector<Particle> particles_;
+    ParticleList particles_;
     std::vector<glm::vec2> scratch_;
     float elapsed_ = 0.0f;
     float pending_ = 0.0f;  // fractional particles owed by the rate
@@ -70,9 +73,9 @@ private:
 };
 
 // One step of particles' lives: ageing (the dead leave, order not kept), gravity, drag, motion.
-void advanceParticles(std::vector<ParticleEffect::Particle>& particles, float gravity, float drag, float dt);
+void advanceParticles(ParticleEffect::ParticleList& particles, float gravity, float drag, float dt);
 // Draws particles with the look (colours, sizes, shape, stretch) of an effect's scene values.
-void drawParticles(const ParticleEffect& look, const std::vector<ParticleEffect::Particle>& particles, DrawBatch& out,
+void drawParticles(const ParticleEffect& look, const ParticleEffect::ParticleList& particles, DrawBatch& out,
                    const View& view, std::vector<glm::vec2>& scratch);
 
 }  // namespace pustosh

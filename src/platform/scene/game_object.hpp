@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/block_pool.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/scene/ref.hpp"
 #include "platform/scene/transform.hpp"
@@ -48,7 +49,9 @@ public:
     // Path of names from the scene root, e.g. "Player/Hands/Gun".
     std::string path() const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Its components in the order they were added (storage from the block pool).
+    using ComponentList = pool::Vector<std::unique_ptr<Component>>;
+    const ComponentList& components() const { return components_; }
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
@@ -105,7 +108,7 @@ private:
     size_t slot_ = 0;  // index in the scene's object list
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 
     void refreshActive(bool parentActive);
 };

@@ -2,14 +2,17 @@
 // Lifetime tokens and weak handles. Every scene object and component owns a token that
 // turns false when it is removed; a Ref<T> checks it before handing out the pointer, so a
 // soldier holding its removed gun, or a button holding a removed pickup, sees null instead
-// of a dangling pointer.
+// of a dangling pointer. Objects, components and their tokens live in pooled blocks
+// (block_pool.hpp): the fight makes and removes them by the thousand.
 #include <memory>
+
+#include "platform/scene/block_pool.hpp"
 
 namespace pustosh {
 
-class Object {
+class Object : public pool::Pooled {
 public:
-    Object() : alive_(std::make_shared<bool>(true)) {}
+    Object() : alive_(std::allocate_shared<bool>(pool::Allocator<bool>{}, true)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { *alive_ = false; }

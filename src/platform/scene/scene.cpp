@@ -64,63 +64,91 @@ void Scene::collectTree(GameObject& root, std::vector<GameObject*>& out) {
     for (GameObject* c : root.children_) collectTree(*c, out);
 }
 
-void Scene::bringToLife(GameObject& root) { bringToLife(std::vector<GameObject*>{&root}); }
+void Scene::bringToLife(GameObject& root) {
+    const size_t base = scratch_.size();
+    collectTree(root, scratch_);
+    bringTreeToLife(base);
+}
 
 void Scene::bringToLife(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> tree;
-    for (GameObject* r : roots) collectTree(*r, tree);
-    for (GameObject* o : tree) o->born_ = true;
+    const size_t base = scratch_.size();
+    for (GameObject* r : roots) collectTree(*r, scratch_);
+    bringTreeToLife(base);
+}
+
+// The lists of a pass over a tree stand at the end of the scene's scratch lists from `base` on
+// and are given back when it ends. A hook that builds or switches another tree meanwhile puts its
+// own lists after them, so the pass reads its lists by position (the storage may move).
+struct Scene::ScratchMark {
+    Scene& scene;
+    size_t list, off;
+    explicit ScratchMark(Scene& s, size_t base) : scene(s), list(base), off(s.scratchOff_.size()) {}
+    ~ScratchMark() {
+        scene.scratch_.resize(list);
+        scene.scratchOff_.resize(off);
+    }
+};
+
+void Scene::bringTreeToLife(size_t base) {
+    ScratchMark mark(*this, base);
+    const size_t treeEnd = scratch_.size();
+    for (size_t i = base; i < treeEnd; ++i) scratch_[i]->born_ = true;
     // Activation runs for all the new roots together, so every early creation step of the
     // batch comes before any onEnable.
-    std::vector<GameObject*> on;
-    for (GameObject* o : tree) {
+    for (size_t i = base; i < treeEnd; ++i) {
+        GameObject* o = scratch_[i];
         bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
         bool now = parentActive && o->activeSelf_;
         if (now && !o->activeInHierarchy_) {
             o->activeInHierarchy_ = true;
-            on.push_back(o);
+            scratch_.push_back(o);
         }
     }
-    for (GameObject* o : on) indexInsert(*o);
-    for (GameObject* o : on)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
+    switchOn(treeEnd, scratch_.size());
+}
+
+// Indexes the objects switched on at scratch_[from, to), then runs the early creation step of
+// each of their components, then enables them.
+void Scene::switchOn(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) indexInsert(*scratch_[i]);
+    for (size_t i = from; i < to; ++i) {
+        GameObject* o = scratch_[i];
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
             if (!c->awoken_ && !c->removed_ && o->activeInHierarchy_) {
                 c->awoken_ = true;
                 c->awake();
             }
         }
-    for (GameObject* o : on)
-        for (size_t i = 0; i < o->components_.size(); ++i) enableComponent(*o->components_[i]);
+    }
+    for (size_t i = from; i < to; ++i) {
+        GameObject* o = scratch_[i];
+        for (size_t k = 0; k < o->components_.size(); ++k) enableComponent(*o->components_[k]);
+    }
 }
 
 void Scene::onActiveChanged(GameObject& root, bool) {
     if (!root.born_) return;
-    std::vector<GameObject*> tree;
-    collectTree(root, tree);
-    std::vector<GameObject*> on, off;
-    for (GameObject* o : tree) {
+    const size_t base = scratch_.size();
+    ScratchMark mark(*this, base);
+    collectTree(root, scratch_);
+    const size_t treeEnd = scratch_.size();
+    const size_t offBase = scratchOff_.size();
+    for (size_t i = base; i < treeEnd; ++i) {
+        GameObject* o = scratch_[i];
         bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
         bool now = parentActive && o->activeSelf_;
         if (now == o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = now;
-        (now ? on : off).push_back(o);
+        (now ? scratch_ : scratchOff_).push_back(o);
     }
-    for (GameObject* o : off) {
+    const size_t onEnd = scratch_.size(), offEnd = scratchOff_.size();
+    for (size_t i = offBase; i < offEnd; ++i) {
+        GameObject* o = scratchOff_[i];
         indexErase(*o, o->tagId_);
-        for (size_t i = 0; i < o->components_.size(); ++i) disableComponent(*o->components_[i]);
+        for (size_t k = 0; k < o->components_.size(); ++k) disableComponent(*o->components_[k]);
     }
-    for (GameObject* o : on) indexInsert(*o);
-    for (GameObject* o : on)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!c->awoken_ && !c->removed_ && o->activeInHierarchy_) {
-                c->awoken_ = true;
-                c->awake();
-            }
-        }
-    for (GameObject* o : on)
-        for (size_t i = 0; i < o->components_.size(); ++i) enableComponent(*o->components_[i]);
+    switchOn(treeEnd, onEnd);
 }
 
 void Scene::registerComponent(Component& c) {
@@ -461,7 +489,7 @@ void Scene::runDelayedCalls() {
         Component* c = call.target.get();
         if (!c || c->removed_) continue;
         try {
-            call.op->call(*c, nlohmann::json::array());
+            call.op->call(*c, reflect::noArguments());
         } catch (const std::exception& e) {
             spdlog::error("delayed call {}.{} failed: {}", c->typeName(), call.op->name, e.what());
         }
@@ -530,14 +558,21 @@ void Scene::destroyNow(GameObject& root) {
         root.activeSelf_ = false;
         onActiveChanged(root, false);
     }
-    std::vector<GameObject*> tree;
-    collectTree(root, tree);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-        for (auto& c : (*it)->components_)
+    const size_t base = scratch_.size();
+    ScratchMark mark(*this, base);
+    collectTree(root, scratch_);
+    const size_t end = scratch_.size();
+    for (size_t i = end; i-- > base;) {
+        GameObject* o = scratch_[i];
+        const size_t n = o->components_.size();
+        for (size_t k = 0; k < n; ++k) {
+            Component* c = o->components_[k].get();
             if (!c->removed_) {
                 c->removed_ = true;
                 if (c->awoken_) c->onDestroy();
             }
+        }
+    }
     if (root.parent_) {
         auto& sib = root.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
@@ -545,7 +580,8 @@ void Scene::destroyNow(GameObject& root) {
     } else {
         removeRoot(root);
     }
-    for (GameObject* o : tree) {
+    for (size_t i = base; i < end; ++i) {
+        GameObject* o = scratch_[i];
         for (auto& c : o->components_) {
             components_[c->slot_] = nullptr;
             ++holes_;
@@ -554,8 +590,8 @@ void Scene::destroyNow(GameObject& root) {
         indexErase(*o, o->tagId_);
     }
     // Children first, so no object outlives its parent pointer.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* o = *it;
+    for (size_t i = end; i-- > base;) {
+        GameObject* o = scratch_[i];
         size_t slot = o->slot_;
         if (slot != objects_.size() - 1) {
             std::swap(objects_[slot], objects_.back());

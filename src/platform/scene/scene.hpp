@@ -170,6 +170,11 @@ private:
     void indexInsertPlace(GameObject& o);
     void indexErase(GameObject& o, int tagId);
     void collectTree(GameObject& root, std::vector<GameObject*>& out);
+    // Lists of objects for the passes over a tree, used as stacks (see ScratchMark).
+    std::vector<GameObject*> scratch_, scratchOff_;
+    struct ScratchMark;
+    void bringTreeToLife(size_t base);
+    void switchOn(size_t from, size_t to);
     void destroyNow(GameObject& o);
     void forgetHooks(Component& c);
     static void compactHooks(std::vector<Component*>& list, size_t& holes, size_t Component::*slot);

@@ -71,6 +71,11 @@ class CompletionQueue {
     }
     // Runs what has arrived so far; returns how many ran.
     size_t drain() {
+        {
+            // Most frames nothing has arrived: no list is made for them.
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) return 0;
+        }
         std::deque<std::function<void()>> ready;
         {
             std::lock_guard lock(mutex_);
