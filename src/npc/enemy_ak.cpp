@@ -23,7 +23,8 @@ constexpr Side kGunRefreshOrder[] = {Side::Military, Side::CS,     Side::Freedom
 }  // namespace
 
 void EnemyAK::update(float) {
-    for (Side s : kGunRefreshOrder) FindClosest(s);
+    const glm::vec3 from = transform().position();  // the searches move nothing
+    for (Side s : kGunRefreshOrder) closest[sideIndex(s)].refresh(scene(), sideTagId(s), from);
 }
 
 GameObject* EnemyAK::FindClosest(Side s) {

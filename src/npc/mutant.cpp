@@ -188,7 +188,7 @@ void MutantBody::runToAttackPoint(float dt) {
 void MutantBody::die() {
     speed = 0.0f;
     chill = angry = goBack = false;
-    if (Animator* a = anim.get()) a->setBool("isdead", true);
+    if (Animator* a = anim.get()) a->setBool(dead_, true);
     removeObject(scene(), kus);
     if (kind_->hasDeadSound) removeObject(scene(), sound);  // the kinds with a death sound fall silent at once
     if (Collider* c = collider.get()) c->setEnabled(false);
@@ -199,7 +199,7 @@ void MutantBody::die() {
 // --- operations ---------------------------------------------------------------------------
 
 void MutantBody::setAttack(bool on) {
-    if (Animator* a = anim.get()) a->setBool("attack", on);
+    if (Animator* a = anim.get()) a->setBool(attack_, on);
 }
 
 void MutantBody::Attack() {

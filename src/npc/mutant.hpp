@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "npc/steady_transform.hpp"
+#include "platform/anim/animator.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/ref.hpp"
@@ -99,6 +100,7 @@ private:
     Ref<Player> player_;
     Ref<IsDead> isDead_;
     SteadyRotation facing_;  // an angry mutant is turned toward the player every frame
+    AnimatorParam attack_{"attack"}, dead_{"isdead"};  // set every frame while it runs or lies dead
 
     bool playerAlive() const;
     bool playerDead() const;

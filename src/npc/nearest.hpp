@@ -6,16 +6,24 @@
 
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/ref.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace pustosh {
-
-class Scene;
 
 struct Nearest {
     Ref<GameObject> held;
 
     // Refreshes from every active object tagged `tagId`; returns the object held afterwards.
-    GameObject* refresh(const Scene& scene, int tagId, const glm::vec3& from);
+    GameObject* refresh(const Scene& scene, int tagId, const glm::vec3& from) {
+        // The scene's index by x gives the object every one of the tag would be measured to give.
+        GameObject* nearest = scene.nearestWithTag(tagId, from);
+        GameObject* current = held.get();
+        if (nearest && nearest != current) {
+            held = Ref<GameObject>(nearest);
+            current = nearest;
+        }
+        return current;
+    }
     GameObject* get() const { return held.get(); }
 };
 

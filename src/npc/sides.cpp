@@ -14,14 +14,17 @@ const std::array<SideInfo, kSideCount> kSides = {{
     {"Mutant", "Enemy", "enemy", nullptr},
 }};
 
-int sideTagId(Side s) {
-    static const std::array<int, kSideCount> ids = [] {
-        std::array<int, kSideCount> out{};
-        for (size_t i = 0; i < kSideCount; ++i) out[i] = TagTable::instance().intern(kSides[i].tag);
-        return out;
-    }();
-    return ids[sideIndex(s)];
+namespace side_detail {
+
+std::array<int, kSideCount> tagIds{};
+bool tagIdsReady = false;
+
+void internTagIds() {
+    for (size_t i = 0; i < kSideCount; ++i) tagIds[i] = TagTable::instance().intern(kSides[i].tag);
+    tagIdsReady = true;
 }
+
+}  // namespace side_detail
 
 const NpcTags& NpcTags::get() {
     static const NpcTags tags = [] {

@@ -23,8 +23,16 @@ inline const SideInfo& sideInfo(Side s) {
 inline size_t sideIndex(Side s) {
     return static_cast<size_t>(s);
 }
-// Interned tag id of a side's soldiers.
-int sideTagId(Side s);
+// Interned tag id of a side's soldiers (asked thirteen times per soldier per frame, so inline).
+namespace side_detail {
+extern std::array<int, kSideCount> tagIds;
+extern bool tagIdsReady;
+void internTagIds();
+}  // namespace side_detail
+inline int sideTagId(Side s) {
+    if (!side_detail::tagIdsReady) side_detail::internTagIds();
+    return side_detail::tagIds[sideIndex(s)];
+}
 
 // Interned ids of the other tags the soldiers test, taken once.
 struct NpcTags {

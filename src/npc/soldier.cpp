@@ -110,9 +110,6 @@ void setActive(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
 }
 
-void setParam(const Ref<Animator>& a, std::string_view name, bool value) {
-    if (Animator* an = a.get()) an->setBool(name, value);
-}
 void setParam(const Ref<Animator>& a, AnimatorParam& param, bool value) {
     if (Animator* an = a.get()) an->setBool(param, value);
 }
@@ -234,7 +231,8 @@ void Soldier::update(float dt) {
     // 5.
     Fonarik();
     // 6.
-    for (Side s : kind_->refreshOrder) FindClosest(s);
+    const glm::vec3 from = transform().position();  // the searches move nothing
+    for (Side s : kind_->refreshOrder) closest[sideIndex(s)].refresh(scene(), sideTagId(s), from);
     // 7.
     if (!onposition && health > 0) {
         if (movetoposition) {
@@ -288,7 +286,7 @@ void Soldier::update(float dt) {
         if (IsDead* body = isDead_.get()) body->dead = true;
         speed = 0.0f;
         chill = angry = goBack = false;
-        setParam(umiraet, deadint == 1 ? "umers" : "umer", true);
+        setParam(umiraet, deadint == 1 ? fallOther_ : fall_, true);
         if (Collider* c = collider.get()) c->setEnabled(false);
     }
     // 13.

@@ -127,6 +127,8 @@ class Soldier : public Component {
     SteadyPosition place_;   // a soldier at its goal is moved onto it every frame
     // The walking animator's parameters, set every frame.
     AnimatorParam move_{"move"}, attack_{"attack"}, entering_{"vxodbe"};
+    // The dying animator's two falls, set every frame once health is gone.
+    AnimatorParam fall_{"umer"}, fallOther_{"umers"};
 
     // The IsDead of `target`, the nearest object of a side, looked up again only when it changes.
     IsDead* bodyOf(size_t side, GameObject& target);

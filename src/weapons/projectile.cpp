@@ -1,10 +1,15 @@
 #include "weapons/projectile.hpp"
 
+#include <array>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/physics/collider.hpp"
 #include "platform/reflect/type_builder.hpp"
+#include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/transform.hpp"
 
 namespace pustosh {
 
@@ -12,6 +17,23 @@ namespace {
 
 constexpr std::string_view kBulletStoppers[] = {"Military", "CS",     "Bandit", "Freedom", "Duty",
                                                  "Merc",     "Player", "Zemlya", "Mutant"};
+
+// The tag ids the rules below compare with, interned once.
+struct ProjectileTags {
+    std::array<int, std::size(kBulletStoppers)> stoppers;
+    int player, ground;
+    static const ProjectileTags& get() {
+        static const ProjectileTags tags = [] {
+            TagTable& t = TagTable::instance();
+            ProjectileTags out{};
+            for (size_t i = 0; i < out.stoppers.size(); ++i) out.stoppers[i] = t.intern(kBulletStoppers[i]);
+            out.player = t.intern("Player");
+            out.ground = t.intern("Zemlya");
+            return out;
+        }();
+        return tags;
+    }
+};
 
 struct NoRefs : reflect::RefContext {
     GameObject* object(std::string_view) override { return nullptr; }
@@ -22,7 +44,7 @@ struct NoRefs : reflect::RefContext {
 // tagged "Player". Null while no such component exists.
 Component* playerHealth(Collider& other) {
     if (Component* hp = other.gameObject().getComponent("HP")) return hp;
-    GameObject* p = other.scene().findWithTag("Player");
+    GameObject* p = other.scene().findWithTag(ProjectileTags::get().player);
     return p ? p->getComponent("HP") : nullptr;
 }
 
@@ -40,9 +62,16 @@ bool stopsBullet(std::string_view tag) {
     return false;
 }
 
+bool stopsBullet(int tagId) {
+    for (int t : ProjectileTags::get().stoppers)
+        if (t == tagId) return true;
+    return false;
+}
+
 GameObject* shooterOf(GameObject& gun) {
+    const int ground = ProjectileTags::get().ground;
     for (GameObject* o = &gun; o; o = o->parent())
-        if (o->tag() != "Zemlya" && stopsBullet(o->tag())) return o;
+        if (o->tagId() != ground && stopsBullet(o->tagId())) return o;
     return nullptr;
 }
 
@@ -54,7 +83,7 @@ void markShooter(GameObject* projectile, GameObject& gun) {
 bool firedByPlayer(const GameObject& projectile) {
     const auto* p = projectile.getComponent<Projectile>();
     const GameObject* own = p ? p->shooter.get() : nullptr;
-    return own && own->tag() == "Player";
+    return own && own->tagId() == ProjectileTags::get().player;
 }
 
 bool firedBy(const GameObject& projectile, const GameObject& touched) {
@@ -68,17 +97,25 @@ bool firedBy(const GameObject& projectile, const GameObject& touched) {
 
 void Projectile::start() { invoke("DestroyBullet", lifetime); }
 
-void Projectile::update(float dt) { transform().translate(transform().up() * (speed * dt)); }
+void Projectile::update(float dt) {
+    Transform& t = transform();
+    const glm::quat r = t.rotation();
+    if (std::memcmp(&r, &upOf_, sizeof r) != 0) {
+        up_ = r * glm::vec3(0.0f, 1.0f, 0.0f);  // as Transform::up() makes it
+        upOf_ = r;
+    }
+    t.translate(up_ * (speed * dt));
+}
 
 void Projectile::DestroyBullet() { scene().destroy(&gameObject()); }
 
 void Bullet::onTriggerEnter(Collider& other) {
     if (firedBy(gameObject(), other.gameObject())) return;
-    if (stopsBullet(other.gameObject().tag())) DestroyBullet();
+    if (stopsBullet(other.gameObject().tagId())) DestroyBullet();
 }
 
 void EnemyBullet::onTriggerEnter(Collider& other) {
-    if (!other.gameObject().compareTag("Player")) return;
+    if (other.gameObject().tagId() != ProjectileTags::get().player) return;
     if (firedBy(gameObject(), other.gameObject())) return;
     Component* hp = playerHealth(other);
     const reflect::FieldInfo* f = hp && hp->type() ? hp->type()->field("Healthfill") : nullptr;

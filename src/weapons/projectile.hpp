@@ -5,6 +5,9 @@
 // an enemy projectile takes a fixed amount off the player's older health record and flies on.
 #include <string_view>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/scene/component.hpp"
 #include "platform/scene/ref.hpp"
 
@@ -25,10 +28,16 @@ public:
     // Each frame: straight flight along the up direction, no gravity or drag.
     void update(float dt) override;
     void DestroyBullet();
+
+private:
+    // The up direction of the rotation it was last worked out for (a shot does not turn in flight).
+    glm::quat upOf_{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 up_{0.0f};
 };
 
-// Tags whose colliders stop a Bullet.
+// Tags whose colliders stop a Bullet (by name, and by tag id).
 bool stopsBullet(std::string_view tag);
+bool stopsBullet(int tagId);
 
 // The character a gun belongs to: the gun object or its nearest ancestor tagged as a character
 // (a soldier's faction, "Mutant" or "Player"); null when it hangs under none.

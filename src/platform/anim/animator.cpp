@@ -71,7 +71,7 @@ struct Animator::State {
         Ref<Component> colorOwner;  // "color" and "color.a" tracks
         const reflect::FieldInfo* colorField = nullptr;
         glm::vec4 rest{0.0f};       // the value when the Animator woke: used where a state has no track
-        glm::vec2 restEulerXY{0.0f};  // rotation.z keeps the other two angles
+        glm::quat restYX{1.0f, 0.0f, 0.0f, 0.0f};  // rotation.z keeps the other two angles (their turn)
         glm::vec4 written{0.0f};
         bool hasWritten = false;
     };
@@ -176,7 +176,7 @@ void Animator::captureDefaults() {
         if (!o) continue;
         const Transform& tr = o->transform();
         const glm::vec3 euler = tr.localEulerAngles();
-        t.restEulerXY = {euler.x, euler.y};
+        t.restYX = Transform::aboutYX(euler.x, euler.y);
         t.hasWritten = false;
         switch (s.ctrl->slots[i].property) {
             case AnimProperty::PositionX: t.rest = glm::vec4(tr.localPosition().x); break;
@@ -513,7 +513,7 @@ void Animator::applyPose() {
                 break;
             }
             case AnimProperty::RotationZ:
-                tr.setLocalEulerAngles({t.restEulerXY.x, t.restEulerXY.y, v.x});
+                tr.setLocalRotation(Transform::turnedAboutZ(t.restYX, v.x));
                 break;
             case AnimProperty::ScaleX:
             case AnimProperty::ScaleY: {

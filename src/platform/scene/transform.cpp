@@ -67,23 +67,25 @@ bool finite(const glm::vec4& v) {
 }  // namespace
 
 // Why a new position needs only the last column: with T = translate(I, p), R = mat4_cast(q) and
-// S = scale(I, s), T's column 3 is p with -0 turned into +0 (the identity's zero is added last),
-// and every other column of T, R and S is the same whatever p is. In T * R the columns 0-2 meet
-// p only as p_k * 0 (R's w row is zero), a zero signed like p_k; in (T * R) * S the columns 0-2
-// meet T's column 3 only through products with S's signed zeros, again a zero signed like p_k;
-// column 3 of the product is exactly T's column 3 (the other terms are zeros added to it, and a
-// zero plus +0 is +0). So for finite values the product's columns 0-2 depend on p only through
-// which p_k are negative, and column 3 is T's. transform_test checks this against composeLocal.
+// S = scale(I, s), T's column 3 is (p + 0, 1) for finite p (the identity's zeros are added to p,
+// which turns -0 into +0 and leaves everything else), and every other column of T, R and S is the
+// same whatever p is. In T * R the columns 0-2 meet p only as p_k * 0 (R's w row is zero), a zero
+// signed like p_k; in (T * R) * S the columns 0-2 meet T's column 3 only through products with S's
+// signed zeros, again a zero signed like p_k; column 3 of the product is exactly T's column 3 (the
+// other terms are zeros added to it, and a zero plus +0 is +0). So for finite values the product's
+// columns 0-2 depend on p only through which p_k are negative, and column 3 is (p + 0, 1).
+// transform_test checks this against composeLocal.
 const glm::mat4& Transform::localMatrix() const {
     if (!localDirty_) return local_;
-    const glm::vec4 t = glm::translate(glm::mat4(1.0f), localPosition_)[3];
-    const auto signs = static_cast<unsigned char>((t.x < 0.0f ? 1 : 0) | (t.y < 0.0f ? 2 : 0) | (t.z < 0.0f ? 4 : 0));
-    if (turnDirty_ || signs != signs_ || !finite(t)) {
+    const glm::vec3& p = localPosition_;
+    const bool finitePlace = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    const auto signs = static_cast<unsigned char>((p.x < 0.0f ? 1 : 0) | (p.y < 0.0f ? 2 : 0) | (p.z < 0.0f ? 4 : 0));
+    if (turnDirty_ || signs != signs_ || !finitePlace) {
         local_ = composeLocal(localPosition_, localRotation_, localScale_);
-        turnDirty_ = !(finite(t) && finite(local_[0]) && finite(local_[1]) && finite(local_[2]));
+        turnDirty_ = !(finitePlace && finite(local_[0]) && finite(local_[1]) && finite(local_[2]));
         signs_ = signs;
     } else {
-        local_[3] = t;
+        local_[3] = glm::vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
     }
     localDirty_ = false;
     return local_;
@@ -146,11 +148,17 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
 }
 
-glm::quat Transform::eulerToQuat(const glm::vec3& d) {
-    glm::quat qx = glm::angleAxis(d.x * kDeg, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(d.y * kDeg, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(d.z * kDeg, glm::vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+glm::quat Transform::eulerToQuat(const glm::vec3& d) { return turnedAboutZ(aboutYX(d.x, d.y), d.z); }
+
+glm::quat Transform::aboutYX(float xDegrees, float yDegrees) {
+    glm::quat qx = glm::angleAxis(xDegrees * kDeg, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(yDegrees * kDeg, glm::vec3(0, 1, 0));
+    return qy * qx;
+}
+
+glm::quat Transform::turnedAboutZ(const glm::quat& yx, float zDegrees) {
+    glm::quat qz = glm::angleAxis(zDegrees * kDeg, glm::vec3(0, 0, 1));
+    return glm::normalize(yx * qz);
 }
 
 glm::vec3 Transform::quatToEuler(const glm::quat& q) {

@@ -50,6 +50,10 @@ public:
     // Euler degrees <-> quaternion: rotation about z first, then x, then y. Angles read back
     // lie in [0, 360).
     static glm::quat eulerToQuat(const glm::vec3& degrees);
+    // The same in two parts, for a turn about z applied again and again over fixed x and y
+    // angles (an animated limb): eulerToQuat(d) == turnedAboutZ(aboutYX(d.x, d.y), d.z) bit for bit.
+    static glm::quat aboutYX(float xDegrees, float yDegrees);
+    static glm::quat turnedAboutZ(const glm::quat& yx, float zDegrees);
     static glm::vec3 quatToEuler(const glm::quat& q);
 
     // Called by GameObject when the parent changes.
