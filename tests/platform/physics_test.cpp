@@ -557,6 +557,91 @@ TEST_F(PhysicsTest, EveryWayOfMovingAColliderIsSeenAtTheNextStep) {
     }
 }
 
+// Velocities and moves given between steps wait in a list of their own; every way of giving one
+// is applied at the next step.
+TEST_F(PhysicsTest, EveryWayOfGivingABodyAVelocityOrAMoveIsAppliedAtTheNextStep) {
+    struct Case {
+        const char* name;
+        BodyType type;
+        glm::vec2 expected;  // where the body is after one step
+        std::function<void(Rigidbody2D&)> give;
+    };
+    const std::vector<Case> cases = {
+        {"a velocity given before the body exists", BodyType::Kinematic, {0.1f, 0.0f},
+         [](Rigidbody2D& rb) {
+             rb.setEnabled(false);
+             rb.setVelocity({5.0f, 0.0f});
+             rb.setEnabled(true);
+         }},
+        {"a move", BodyType::Kinematic, {0.5f, 0.0f}, [](Rigidbody2D& rb) { rb.movePosition({0.5f, 0.0f}); }},
+        {"a move, the body switched off and on", BodyType::Kinematic, {0.5f, 0.0f},
+         [](Rigidbody2D& rb) {
+             rb.movePosition({0.5f, 0.0f});
+             rb.setEnabled(false);
+             rb.setEnabled(true);
+         }},
+        {"a move and a new mass", BodyType::Dynamic, {0.5f, 0.0f},
+         [](Rigidbody2D& rb) {
+             rb.mass = 3.0f;
+             rb.movePosition({0.5f, 0.0f});
+         }},
+        {"a jump", BodyType::Kinematic, {-4.0f, 0.0f}, [](Rigidbody2D& rb) { rb.movePosition({-4.0f, 0.0f}); }},
+        {"a static body's jump", BodyType::Static, {0.5f, 0.0f}, [](Rigidbody2D& rb) { rb.movePosition({0.5f, 0.0f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("test");
+        GameObject& o = make({.name = "o", .body = c.type});
+        frames(1);
+        auto* rb = o.getComponent<Rigidbody2D>();
+        c.give(*rb);
+        frames(1);
+        EXPECT_NEAR(pos2(o).x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(pos2(o).y, c.expected.y, 1e-4f);
+    }
+}
+
+// A body's mass is worked out again at the next step whatever changed it: the mass itself (in
+// code or through the registry), its type, or its shapes.
+TEST_F(PhysicsTest, EveryWayOfChangingABodysMassIsSeenAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, Rigidbody2D&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the mass", [](GameObject&, Rigidbody2D& rb) { rb.mass = 2.0f; }},
+        {"the mass through the registry",
+         [](GameObject&, Rigidbody2D& rb) {
+             NoRefs refs;
+             reflect::setField(rb, "mass", 2.0, refs);
+         }},
+        {"kinematic and back, with the mass",
+         [](GameObject&, Rigidbody2D& rb) {
+             rb.bodyType = BodyType::Kinematic;
+             rb.mass = 2.0f;
+         }},
+        {"a second collider",
+         [](GameObject& o, Rigidbody2D& rb) {
+             rb.mass = 2.0f;
+             o.addComponent<CircleCollider2D>()->radius = 3.0f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("test");
+        GameObject& o = make({.name = "o", .body = BodyType::Dynamic});
+        frames(1);
+        auto* rb = o.getComponent<Rigidbody2D>();
+        c.change(o, *rb);
+        frames(1);
+        rb->bodyType = BodyType::Dynamic;
+        frames(1);
+        rb->setVelocity({0.0f, 0.0f});
+        rb->addImpulse({1.0f, 0.0f});
+        EXPECT_NEAR(rb->velocity().x, 0.5f, 1e-5f);  // an impulse of 1 on a mass of 2
+    }
+}
+
 // --- data and determinism --------------------------------------------------------------------
 
 TEST_F(PhysicsTest, PhysicsJsonIsCheckedAndApplied) {

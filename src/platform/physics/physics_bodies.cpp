@@ -206,7 +206,7 @@ void PhysicsWorld::Impl::destroyFixtures(Proxy& x) {
     x.fixtureCount = 0;
     x.built = false;
     x.collider->setFixture(nullptr);
-    if (had && x.body && x.body->rb) x.body->massDirty = true;
+    if (had && x.body && x.body->rb) dirtyMass(*x.body);
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
@@ -283,6 +283,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     Body* raw = b.get();
     bodies.push_back(std::move(b));
     applyMass(*raw);
+    if (rb.hasPending()) queuePending(rb);
 
     // Colliders of this object and its children now attach to the nearest body.
     std::vector<GameObject*>& stack = bodyWalk;
@@ -310,6 +311,8 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
         x->collider->setFixture(nullptr);
         queue(*x);
     }
+    if (b->massDirty) std::replace(massQueue.begin(), massQueue.end(), b, static_cast<Body*>(nullptr));
+    if (b->pendingQueued) std::replace(pendingQueue.begin(), pendingQueue.end(), b, static_cast<Body*>(nullptr));
     world.DestroyBody(b2);
     rb.setBody(nullptr);
     unwatch(rb.gameObject());
@@ -490,7 +493,7 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
             x.fixtures[static_cast<size_t>(x.fixtureCount++)] = x.body->body->CreateFixture(&def);
         }
         x.collider->setFixture(x.fixtures[0]);
-        if (x.body->rb) x.body->massDirty = true;
+        if (x.body->rb) dirtyMass(*x.body);
     }
     const bool filterChanged =
         x.leaf >= 0 && (x.body->id != x.candidateBody || x.inputs.trigger != x.candidateTrigger);
@@ -512,7 +515,7 @@ void PhysicsWorld::Impl::applySettings(Body& b) {
     if (rb.bodyType != b.type) {
         b.type = rb.bodyType;
         body->SetType(toB2(b.type));
-        b.massDirty = true;
+        dirtyMass(b);
     }
     if (rb.gravityScale != b.gravityScale) {
         b.gravityScale = rb.gravityScale;
@@ -525,10 +528,25 @@ void PhysicsWorld::Impl::applySettings(Body& b) {
     }
     if (rb.freezeRotation != b.freeze) {
         body->SetFixedRotation(b.freeze = rb.freezeRotation);
-        b.massDirty = true;
+        dirtyMass(b);
     }
     if (rb.bullet != b.bullet) body->SetBullet(b.bullet = rb.bullet);
-    if (rb.mass != b.mass) b.massDirty = true;
+    if (rb.mass != b.mass) dirtyMass(b);
+}
+
+void PhysicsWorld::Impl::dirtyMass(Body& b) {
+    if (b.massDirty) return;
+    b.massDirty = true;
+    massQueue.push_back(&b);
+}
+
+void PhysicsWorld::Impl::queuePending(Rigidbody2D& rb) {
+    auto* b2 = static_cast<b2Body*>(rb.body());
+    if (!b2) return;  // queued when its body is made
+    Body* b = bodyOf(b2);
+    if (b->pendingQueued) return;
+    b->pendingQueued = true;
+    pendingQueue.push_back(b);
 }
 
 void PhysicsWorld::Impl::applyMass(Body& b) {

@@ -112,7 +112,8 @@ struct Body : pool::Pooled {
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
     Pose before;  // the body's pose just before the Box2D step
-    bool massDirty = true;
+    bool massDirty = false;  // in Impl::massQueue
+    bool pendingQueued = false;  // in Impl::pendingQueue
     bool moving = false;  // movePosition this step: velocity to restore afterwards
     bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
     // Settings as last applied to Box2D.
@@ -246,6 +247,10 @@ struct PhysicsWorld::Impl {
     std::uint64_t removals = 0;  // colliders that left the world so far (handlers may switch some off)
     std::uint64_t nextBodyId = 1;
     std::vector<Proxy*> dirtyProxies;  // colliders to attach at the next flush
+    // Bodies whose mass must be worked out again, and bodies with a velocity or move to apply
+    // at the next step (null: removed meanwhile).
+    std::vector<Body*> massQueue;
+    std::vector<Body*> pendingQueue;
     std::vector<Proxy*> flushing;
     float stepLength = 0.02f;
 
@@ -270,6 +275,8 @@ struct PhysicsWorld::Impl {
     void destroyFixtures(Proxy& x);
     void applySettings(Body& b);
     void applyMass(Body& b);
+    void dirtyMass(Body& b);
+    void queuePending(Rigidbody2D& rb);
     void pushPose(Body& b);
     // Writes a body Box2D moved back to its transform; false when it did not move.
     bool readBack(Body& b);

@@ -216,14 +216,26 @@ void PhysicsWorld::step(float h) {
     for (auto& b : m.bodies) {
         m.applySettings(*b);
         if (b->object->physicsMovedSlot() >= 0) m.pushPose(*b);
+        // Taken before movePosition so that a static body moved by it is read back too (nothing
+        // below moves a body before then).
+        b->before = {b->body->GetPosition(), b->body->GetAngle()};
     }
     for (auto& x : m.proxies) m.syncProxy(*x, false);
     m.clearMoved();
-    for (auto& b : m.bodies) {
-        if (b->massDirty) m.applyMass(*b);
-        // Taken before movePosition so that a static body moved by it is read back too.
-        b->before = {b->body->GetPosition(), b->body->GetAngle()};
-        PhysicsWorld_Access::applyPending(*b->rb, b->body, h, *b);
+    // Masses once the shapes are built, then velocities and moves given since the last step, in
+    // the order of the body list (a move can be a jump, which Box2D files in that order).
+    for (Body* b : m.massQueue)
+        if (b && b->massDirty) m.applyMass(*b);
+    m.massQueue.clear();
+    if (!m.pendingQueue.empty()) {
+        auto& q = m.pendingQueue;
+        q.erase(std::remove(q.begin(), q.end(), static_cast<Body*>(nullptr)), q.end());
+        std::sort(q.begin(), q.end(), [](const Body* a, const Body* b) { return a->index < b->index; });
+        for (Body* b : q) {
+            b->pendingQueued = false;
+            PhysicsWorld_Access::applyPending(*b->rb, b->body, h, *b);
+        }
+        q.clear();
     }
 
     m.world.Step(h, 8, 3);

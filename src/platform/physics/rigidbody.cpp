@@ -60,6 +60,7 @@ void Rigidbody2D::setVelocity(const glm::vec2& v) {
     }
     pendingVelocity_ = v;
     hasPendingVelocity_ = true;
+    queuePending();
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -75,6 +76,7 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
     }
     pendingAngular_ = degreesPerSecond * kDeg;
     hasPendingAngular_ = true;
+    queuePending();
 }
 
 void Rigidbody2D::addForce(const glm::vec2& f) {
@@ -94,6 +96,11 @@ void Rigidbody2D::movePosition(const glm::vec2& p) {
     }
     pendingMove_ = p;
     hasPendingMove_ = true;
+    queuePending();
+}
+
+void Rigidbody2D::queuePending() {
+    if (body_) scene().physics().impl().queuePending(*this);
 }
 
 glm::vec2 Rigidbody2D::position() const {

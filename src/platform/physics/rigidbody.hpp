@@ -48,9 +48,12 @@ public:
 
     // Internal: the Box2D body (b2Body*), null while disabled.
     void* body() const { return body_; }
+    // Internal: a velocity or move waits for the next step.
+    bool hasPending() const { return hasPendingVelocity_ || hasPendingAngular_ || hasPendingMove_; }
     void setBody(void* b) { body_ = b; }
 
 private:
+    void queuePending();  // with the physics world, once it has a body
     void* body_ = nullptr;
     glm::vec2 pendingVelocity_{0.0f};
     bool hasPendingVelocity_ = false;
