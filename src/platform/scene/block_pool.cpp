@@ -26,8 +26,11 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Per size: the released blocks, then the untouched rest of the last chunk (cut off as needed,
+// so a new chunk is not walked through before its first block is used).
 struct Lists {
     std::array<FreeBlock*, kClasses> head{};
+    std::array<unsigned char*, kClasses> fresh{}, freshEnd{};
     std::size_t inUse = 0;
 };
 thread_local Lists tLists;
@@ -42,22 +45,22 @@ std::vector<void*>& chunks() {
 
 std::size_t classOf(std::size_t n) { return n == 0 ? 0 : (n - 1) / kGrain; }
 
-// Cuts a new chunk into blocks of class k, linked in address order.
-FreeBlock* refill(std::size_t k) {
+// A block of class k from the untouched part of its chunk, taking a new chunk when that is used up.
+void* fresh(Lists& l, std::size_t k) {
     const std::size_t size = (k + 1) * kGrain;
-    const std::size_t count = kChunkBytes / size;
-    auto* chunk = static_cast<unsigned char*>(::operator new(count * size));
-    {
-        std::lock_guard lock(gChunksMutex);
-        chunks().push_back(chunk);
+    if (l.fresh[k] == l.freshEnd[k]) {
+        const std::size_t bytes = kChunkBytes / size * size;
+        auto* chunk = static_cast<unsigned char*>(::operator new(bytes));
+        {
+            std::lock_guard lock(gChunksMutex);
+            chunks().push_back(chunk);
+        }
+        l.fresh[k] = chunk;
+        l.freshEnd[k] = chunk + bytes;
     }
-    FreeBlock* first = nullptr;
-    for (std::size_t i = count; i-- > 0;) {
-        auto* b = reinterpret_cast<FreeBlock*>(chunk + i * size);
-        b->next = first;
-        first = b;
-    }
-    return first;
+    void* b = l.fresh[k];
+    l.fresh[k] += size;
+    return b;
 }
 
 }  // namespace
@@ -67,12 +70,13 @@ bool pooling() { return kPooling; }
 void* allocate(std::size_t n) {
     if (!kPooling || n > kLargest) return ::operator new(n);
     Lists& l = tLists;
-    FreeBlock*& head = l.head[classOf(n)];
-    if (!head) head = refill(classOf(n));
-    FreeBlock* b = head;
-    head = b->next;
+    const std::size_t k = classOf(n);
     ++l.inUse;
-    return b;
+    if (FreeBlock* b = l.head[k]) {
+        l.head[k] = b->next;
+        return b;
+    }
+    return fresh(l, k);
 }
 
 void release(void* p, std::size_t n) noexcept {

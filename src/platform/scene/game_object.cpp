@@ -13,9 +13,11 @@ GameObject::GameObject(Scene& scene, std::string n, std::uint64_t id)
 
 GameObject::~GameObject() { markDead(); }
 
-void GameObject::setTag(std::string_view tag) {
+void GameObject::setTag(std::string_view tag) { setTagId(TagTable::instance().intern(tag)); }
+
+void GameObject::setTagId(int tagId) {
     int old = tagId_;
-    tagId_ = TagTable::instance().intern(tag);
+    tagId_ = tagId;
     tag_ = TagTable::instance().name(tagId_);
     if (old != tagId_) scene_->onTagChanged(*this, old);
 }

@@ -30,6 +30,8 @@ public:
     const std::string& tag() const { return tag_; }
     int tagId() const { return tagId_; }
     void setTag(std::string_view tag);
+    // The same by the tag's number in the tag table (a template copy's tag, resolved once).
+    void setTagId(int tagId);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     int layer() const { return layer_; }
@@ -79,6 +81,8 @@ public:
     }
     // Attaches a ready component (type may be null for unregistered helper components).
     Component* attach(std::unique_ptr<Component> c, const reflect::TypeInfo* type);
+    // Room for n components in all (a template copy knows how many it will have).
+    void reserveComponents(size_t n) { components_.reserve(n); }
 
     // Internal: the transform of this object (or of a parent) changed.
     void notePlaceChanged();

@@ -67,7 +67,15 @@ class TemplatePlan {
     // Nested templates whose JSON the data fields point into.
     std::vector<std::shared_ptr<const Template>> nested;
     int objectCount = 0;
+    // How many components each object gets, so its list is made to size at once.
+    std::vector<std::uint32_t> componentCounts;
 
+    // Counts what the steps make (once the build is written down).
+    void finish() {
+        componentCounts.assign(static_cast<size_t>(objectCount), 0);
+        for (const Step& s : steps)
+            if (s.op == Op::AddComponent) ++componentCounts[static_cast<size_t>(s.object)];
+    }
     GameObject* instantiate(DataStore& store, Scene& scene, GameObject* parent) const;
 };
 
@@ -579,7 +587,10 @@ std::shared_ptr<const Template> DataStore::templ(const std::string& name) {
         PlanRecorder recorder(*plan);
         Builder b(*this, scratch, t->file(), t.get(), nullptr, &recorder);
         b.buildRoot(t->root(), nullptr);
-        if (recorder.complete()) t->plan_ = std::move(plan);
+        if (recorder.complete()) {
+            plan->finish();
+            t->plan_ = std::move(plan);
+        }
     } catch (...) {
         templates_.erase(name);
         throw;
@@ -634,15 +645,18 @@ GameObject* TemplatePlan::instantiate(DataStore& store, Scene& scene, GameObject
     };
     for (const Step& s : steps) {
         switch (s.op) {
-            case Op::Create:
-                buffer[base + static_cast<size_t>(s.object)] = &scene.createObject(
-                    names[static_cast<size_t>(s.arg)], s.slot < 0 ? parent : object(s.slot));
+            case Op::Create: {
+                GameObject& o =
+                    scene.createObject(names[static_cast<size_t>(s.arg)], s.slot < 0 ? parent : object(s.slot));
+                o.reserveComponents(componentCounts[static_cast<size_t>(s.object)]);
+                buffer[base + static_cast<size_t>(s.object)] = &o;
                 break;
+            }
             case Op::Rename:
                 object(s.object)->name = names[static_cast<size_t>(s.arg)];
                 break;
             case Op::Tag:
-                object(s.object)->setTag(TagTable::instance().name(s.arg));
+                object(s.object)->setTagId(s.arg);
                 break;
             case Op::Layer:
                 object(s.object)->setLayer(s.arg);
