@@ -36,7 +36,8 @@ void EnemyAK::aimAt(const glm::vec3& p) {
     const float a = std::atan2(p.y - g.y, p.x - g.x) * 57.29578f;
     const float angle = a + offset;
     if (!aimReady_ || std::memcmp(&angle, &aimAngle_, sizeof angle) != 0) {
-        aimRotation_ = Transform::eulerToQuat({0.0f, 0.0f, angle});
+        static const glm::quat kLevel = Transform::aboutYX(0.0f, 0.0f);  // eulerToQuat's fixed part, made once
+        aimRotation_ = Transform::turnedAboutZ(kLevel, angle);
         aimAngle_ = angle;
         aimReady_ = true;
     }

@@ -5,6 +5,8 @@
 // while the player stays in its area. None of them aims for the others: the gun keeps the aim
 // its soldier last gave it.
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/scene/component.hpp"
 #include "platform/scene/ref.hpp"
@@ -32,7 +34,7 @@ class NpcShot : public Component {
 
   private:
     const NpcShotKind* kind_;
-    std::array<int, 6> ids_{};
+    std::vector<std::uint64_t> fires_;  // bit per tag id: the kind's target tags (asked per contact per step)
     bool idsReady_ = false;
     Ref<EnemyAK> ak_;  // the EnemyAK of `gun`, looked up again when `gun` changes
     EnemyAK* gunAK();

@@ -29,17 +29,17 @@ glm::mat4 parentPlacement(const Transform& t) {
 }  // namespace
 
 void SteadyRotation::set(Transform& t, const glm::quat& q) {
-    // The parent's rotation is kept besides its matrix: q and -q make the same matrix.
-    if (valid_ && same(q, input_) && same(t.localRotation(), local_) && sameParent(t, hadParent_, parent_)) {
+    // A world rotation becomes the local one through the parent's rotation alone (its place plays
+    // no part), so a parent that only moved still leaves the write with nothing to change.
+    if (valid_ && same(q, input_) && same(t.localRotation(), local_)) {
         const Transform* p = t.parent();
-        if (!p || same(p->rotation(), parentRotation_)) return;
+        if (p ? hadParent_ && same(p->rotation(), parentRotation_) : !hadParent_) return;
     }
     t.setRotation(q);
     valid_ = true;
     hadParent_ = t.parent() != nullptr;
     input_ = q;
     local_ = t.localRotation();
-    parent_ = parentPlacement(t);
     const Transform* p = t.parent();
     parentRotation_ = p ? p->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }

@@ -4,8 +4,9 @@
 // hold; each write marks the object and everything under it for re-placing, which the physics
 // sync and every later position read then pay for. A write is skipped only when it is certain to
 // leave the transform bit for bit as it is: the same input as the last write, under a parent
-// whose placement has not changed since, with the transform still holding what that write left.
-// (What a world-space write leaves depends only on its input and the parent's placement.)
+// whose placement (for a rotation: whose rotation) has not changed since, with the transform still
+// holding what that write left. (What a world-space write leaves depends only on its input and
+// the parent's placement; for a rotation, on the parent's rotation alone.)
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -23,7 +24,6 @@ class SteadyRotation {
     bool hadParent_ = false;
     glm::quat input_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat local_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::mat4 parent_{1.0f};
     glm::quat parentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

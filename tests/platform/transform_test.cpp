@@ -1,7 +1,7 @@
 // The kept local matrix: however a transform's position, rotation and scale change, the matrix it
 // keeps (patched when only the position moved, reused when only a parent moved) must equal the
 // product worked out from scratch bit for bit, signed zeros included, since physics and drawing
-// read angles and places from it.
+// read angles and places from it. The same for the world rotation kept while a parent only moves.
 #include <cstring>
 #include <limits>
 #include <random>
@@ -32,6 +32,9 @@ void expectFresh(const Transform& t, const std::string& where) {
                                                   << show(local);
     const glm::mat4 world = t.parent() ? t.parent()->localToWorld() * local : local;
     ASSERT_TRUE(sameBits(t.localToWorld(), world)) << where;
+    const glm::quat turn = t.parent() ? glm::normalize(t.parent()->rotation() * t.localRotation()) : t.localRotation();
+    const glm::quat kept = t.rotation();
+    ASSERT_EQ(std::memcmp(&kept, &turn, sizeof turn), 0) << where << ": world rotation";
 }
 
 using TransformTest = EngineTest;

@@ -245,6 +245,7 @@ struct PhysicsWorld::Impl {
     std::array<std::vector<physics_detail::Event>, 3> events;  // by EventKind
     std::uint64_t nextReg = 1;
     std::uint64_t removals = 0;  // colliders that left the world so far (handlers may switch some off)
+    std::uint64_t eventsAt = 0;  // `removals` when the step's events were listed
     std::uint64_t nextBodyId = 1;
     std::vector<Proxy*> dirtyProxies;  // colliders to attach at the next flush
     // Bodies whose mass must be worked out again, and bodies with a velocity or move to apply

@@ -334,6 +334,7 @@ void PhysicsWorld::Impl::dispatchEvents() {
         candidates[pairs[k].cand].pair = static_cast<std::int32_t>(k);
     }
     // The event lists are member scratch: handlers cannot start another step.
+    eventsAt = removals;
     for (const auto& list : events)
         for (const Event& e : list) {
             if (owner.shuttingDown()) return;
@@ -345,9 +346,9 @@ void PhysicsWorld::Impl::dispatchEvents() {
 void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other, const Event& e) {
     GameObject& o = self.gameObject();
     // Enter and stay only while the pair is still in the world: a handler may have switched one
-    // side off (its exit has then been delivered already). Looked at again only after a collider
-    // left the world.
-    std::uint64_t seen = ~std::uint64_t{0};
+    // side off (its exit has then been delivered already). Looked at only after a collider left
+    // the world since the events were listed, and then again only after the next one left.
+    std::uint64_t seen = eventsAt;
     auto valid = [&] {
         if (owner.shuttingDown()) return false;
         if (kind == EventKind::Exit || seen == removals) return true;

@@ -1,6 +1,7 @@
 #include "platform/scene/transform.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,6 +45,7 @@ void Transform::setLocalPosition(const glm::vec3& p) {
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     localDirty_ = turnDirty_ = true;
+    turnKept_ = false;
     dirty_ = false;
     markDirty();
 }
@@ -96,10 +98,17 @@ void Transform::refresh() const {
     const glm::mat4& local = localMatrix();
     if (Transform* p = parent()) {
         world_ = p->localToWorld() * local;
-        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+        // A parent that moved without turning leaves the world rotation as it was.
+        const glm::quat parentTurn = p->rotation();
+        if (!turnKept_ || std::memcmp(&parentTurn, &parentTurn_, sizeof parentTurn) != 0) {
+            worldRotation_ = glm::normalize(parentTurn * localRotation_);
+            parentTurn_ = parentTurn;
+            turnKept_ = true;
+        }
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
+        turnKept_ = false;
     }
     dirty_ = false;
 }

@@ -80,6 +80,8 @@ private:
     mutable bool localDirty_ = true;  // a local value changed since local_ was made
     mutable bool turnDirty_ = true;   // the rotation or the scale changed (or local_ cannot be patched)
     mutable unsigned char signs_ = 0;  // which parts of the position local_ was made with are negative
+    mutable bool turnKept_ = false;    // worldRotation_ was made from localRotation_ and parentTurn_
+    mutable glm::quat parentTurn_{1.0f, 0.0f, 0.0f, 0.0f};
     void refresh() const;
 };
 
