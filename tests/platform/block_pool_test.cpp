@@ -135,6 +135,24 @@ TEST_F(PooledLifecycleTest, AnObjectMadeInARemovedOnesMemoryIsNewInEveryWay) {
                                               "shot.start"}));
 }
 
+TEST_F(PooledLifecycleTest, AComponentRemovedBeforeItsStartLeavesTheStartQueue) {
+    // x waits for its start ahead of y; x is removed, and z is made in the memory x left.
+    GameObject& x = probe("x");
+    scene().bringToLife(x);
+    scene().bringToLife(probe("y"));
+    const Component* xAt = x.getComponent<LifeProbe>();
+    scene().destroy(&x);
+    scene().flushRemovals();
+    GameObject& z = probe("z");
+    scene().bringToLife(z);
+    if (pool::pooling()) {
+        EXPECT_EQ(static_cast<const Component*>(z.getComponent<LifeProbe>()), xAt);
+    }
+    gLog.clear();
+    scene().runStarts();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"y.start", "z.start"}));
+}
+
 TEST_F(PooledLifecycleTest, HooksThatBuildObjectsDuringATreePassLeaveThePassWhole) {
     GameObject& a = probe("a");
     probe("b", &a);

@@ -177,7 +177,8 @@ void Scene::enableComponent(Component& c) {
     c.onEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
-        startQueue_.emplace_back(&c);
+        c.startSlot_ = startQueue_.size();
+        startQueue_.push_back(&c);
     }
 }
 
@@ -521,7 +522,7 @@ void Scene::fixedStep(float h) {
 void Scene::runStarts() {
     // Components enabled while starts run (objects created in start) start in this pass too.
     for (size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i].get();
+        Component* c = startQueue_[i];
         if (!c) continue;
         if (!c->live_) {
             c->startQueued_ = false;  // queued again when next enabled
@@ -602,6 +603,9 @@ void Scene::destroyNow(GameObject& root) {
 }
 
 void Scene::forgetHooks(Component& c) {
+    // Removed components are deleted at the end of the frame: the start queue forgets them now.
+    if (c.startQueued_ && c.startSlot_ < startQueue_.size() && startQueue_[c.startSlot_] == &c)
+        startQueue_[c.startSlot_] = nullptr;
     if (c.updateSlot_ < updaters_.size() && updaters_[c.updateSlot_] == &c) {
         updaters_[c.updateSlot_] = nullptr;
         ++updaterHoles_;

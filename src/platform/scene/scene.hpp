@@ -129,7 +129,7 @@ private:
     mutable size_t rootHoles_ = 0;
     void compactRoots() const;
     std::vector<Component*> components_;  // creation order; null once removed
-    std::vector<Ref<Component>> startQueue_;
+    std::vector<Component*> startQueue_;  // null where a queued component was removed
     std::vector<Ref<GameObject>> removals_;
     size_t holes_ = 0;  // removed entries in components_
     // Components in creation order that may have update() / fixedUpdate(): a component leaves
