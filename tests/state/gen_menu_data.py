@@ -380,9 +380,12 @@ if "--menu" in sys.argv:
 print("written")
 
 # --- the deeper laboratory level, reached by the passage at the laboratories' west end ----------
-# Its frame (floor, ceiling, walls, lamps, spawn points and the player's rig) is copied from the
-# laboratories as they stand when this script runs; what stands in it is its own.
-labs_doc = json.load(open("data/scenes/labs.json", encoding="utf-8"))
+# Its frame (floor, ceiling, walls, lamps, spawn points and the player's rig) was first copied from
+# the laboratories and is its own since (the laboratories' later spawn points and camera bounds are
+# theirs): it is taken from the level's file as it stands, from the laboratories only when the file
+# is not there yet. What stands in it is written here.
+frame_file = "data/scenes/labs2.json" if os.path.exists("data/scenes/labs2.json") else "data/scenes/labs.json"
+labs_doc = json.load(open(frame_file, encoding="utf-8"))
 keep = ("Floor", "Ceiling", "BackWall", "Lamp", "WallWest", "WallEast", "Pipes", "Spawns", "PlayerRig",
         "Equipment", "PauseMenu", "ControlOptions", "GameAds", "UnsavedNotice")
 deep = []
