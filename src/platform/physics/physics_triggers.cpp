@@ -50,6 +50,12 @@ bool touching(const b2Shape* sa, const b2Transform& xa, const b2Shape* sb, const
     return b2TestOverlap(sa, 0, sb, 0, xa, xb);
 }
 
+unsigned char missingBit(EventKind kind) {
+    return kind == EventKind::Enter ? Component::kNoEnter
+           : kind == EventKind::Stay ? Component::kNoStay
+                                     : Component::kNoExit;
+}
+
 Pair makePair(Proxy& x, Proxy& y) {
     Pair p;
     if (x.serial < y.serial) {
@@ -301,8 +307,10 @@ void PhysicsWorld::Impl::dispatchEvents() {
     // a collider switched off by a handler ends the pairs it is in right now.
     for (auto& list : events) list.clear();
     auto add = [&](EventKind k, const Pair& p) {
+        const unsigned char no = missingBit(k);
+        const unsigned char skip = ((p.a->noHooks & no) ? 1 : 0) | ((p.b->noHooks & no) ? 2 : 0);
         events[static_cast<size_t>(k)].push_back(
-            Event{k, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
+            Event{k, skip, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
     };
     size_t i = 0, j = 0;
     // Pairs already ended by a collider leaving the world were told their exit then.
@@ -335,11 +343,28 @@ void PhysicsWorld::Impl::dispatchEvents() {
     }
     // The event lists are member scratch: handlers cannot start another step.
     eventsAt = removals;
+    hooksAt = hooksForgotten;
     for (const auto& list : events)
         for (const Event& e : list) {
             if (owner.shuttingDown()) return;
-            deliver(e.kind, *e.a, *e.b, e);
-            deliver(e.kind, *e.b, *e.a, e);
+            if (!skips(e, 1)) deliver(e.kind, *e.a, *e.b, e);
+            if (!skips(e, 2)) deliver(e.kind, *e.b, *e.a, e);
+        }
+}
+
+bool PhysicsWorld::Impl::skips(const Event& e, unsigned char side) const {
+    if (!(e.skip & side)) return false;
+    if (hooksAt == hooksForgotten) return true;
+    // A component joined an object since the events were listed: ask the collider again.
+    const Proxy* x = (side == 1 ? e.a : e.b)->proxy();
+    return x && (x->noHooks & missingBit(e.kind));
+}
+
+void PhysicsWorld::Impl::componentAdded(GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->proxy()) {
+            collider->proxy()->noHooks = 0;
+            ++hooksForgotten;
         }
 }
 
@@ -357,14 +382,18 @@ void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other
         const Collider* b = e.b;
         return a->proxy() && b->proxy() && a->proxy()->reg == e.regA && b->proxy()->reg == e.regB;
     };
-    const unsigned char missing = kind == EventKind::Enter  ? Component::kNoEnter
-                                  : kind == EventKind::Stay ? Component::kNoStay
-                                                            : Component::kNoExit;
+    const unsigned char missing = missingBit(kind);
+    // Whether every component turned out to have no handler of this kind (then only the
+    // do-nothing versions ran, which change nothing): the collider remembers it.
+    bool none = true;
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
         if (c->missingHooks() & missing) continue;
         if (!valid()) return;
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled()) {
+            none = false;
+            continue;
+        }
         try {
             switch (kind) {
                 case EventKind::Enter: c->onTriggerEnter(other); break;
@@ -374,7 +403,10 @@ void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other
         } catch (const std::exception& ex) {
             spdlog::error("trigger handler of {} on '{}' failed: {}", c->typeName(), o.path(), ex.what());
         }
+        if (!(c->missingHooks() & missing)) none = false;
     }
+    if (none)
+        if (Proxy* x = self.proxy()) x->noHooks |= missing;
 }
 
 }  // namespace pustosh

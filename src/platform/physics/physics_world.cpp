@@ -136,6 +136,8 @@ void PhysicsWorld::beginShutdown() {
     impl_->pairs.clear();
 }
 
+void PhysicsWorld::noteComponentAdded(GameObject& o) { impl_->componentAdded(o); }
+
 glm::vec2 PhysicsWorld::gravity() const {
     b2Vec2 g = impl_->world.GetGravity();
     return {g.x, g.y};
