@@ -280,6 +280,71 @@ TEST_F(PhysicsTest, ExitWhenAColliderLeavesTheWorld) {
     }
 }
 
+// A collider that leaves the world ends every pair it is in at once, the partners hearing in the
+// order of its pairs (the one whose partner went before takes the last one's place), also when
+// what may pair changed since the last step and the pairs have not been looked at again.
+TEST_F(PhysicsTest, ACollidersPairsAllEndWhenItLeaves) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, std::vector<GameObject*>& movers)> before;
+        std::vector<int> order;  // the movers that hear the zone's exit, in order
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Scene&, std::vector<GameObject*>&) {}, {0, 1, 2, 3}},
+        {"a partner removed first",
+         [](Scene& s, std::vector<GameObject*>& m) {
+             s.destroy(m[0]);
+             s.flushRemovals();
+         },
+         {3, 1, 2}},
+        {"a partner re-paired by a query",
+         [](Scene& s, std::vector<GameObject*>& m) {
+             m[1]->getComponent<Collider>()->isTrigger = true;
+             m[1]->getComponent<Collider>()->refreshShape();
+             (void)s.physics().overlapPoint({0.0f, 0.0f});
+         },
+         {0, 1, 2, 3}},
+        {"the layer table changed",
+         [](Scene& s, std::vector<GameObject*>&) {
+             s.physics().setLayersCollide(layer("Player"), layer("Player"), false);
+         },
+         {0, 1, 2, 3}},
+        {"two partners removed first",
+         [](Scene& s, std::vector<GameObject*>& m) {
+             s.destroy(m[1]);
+             s.destroy(m[0]);
+             s.flushRemovals();
+         },
+         {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->newScene("leave");
+        GameObject& zone =
+            make({.name = "zone", .tag = "Zone", .size = {6, 6}, .trigger = true, .layer = layer("Player")});
+        std::vector<GameObject*> movers;
+        for (int i = 0; i < 4; ++i)
+            movers.push_back(&make({.name = "m" + std::to_string(i), .tag = "Mover",
+                                    .pos = {0.5f * static_cast<float>(i) - 1.0f, 0.0f},
+                                    .body = BodyType::Kinematic, .layer = layer("Player")}));
+        frames(2);
+        ASSERT_EQ(count("zone.stay(m3:Mover)"), 1);
+        c.before(scene(), movers);
+        gEvents.clear();
+        zone.getComponent<Collider>()->setEnabled(false);
+        std::vector<std::string> expected;
+        for (int i : c.order) {
+            const std::string m = "m" + std::to_string(i);
+            expected.push_back(m + ".exit(zone:Zone)");
+            expected.push_back("zone.exit(" + m + ":Mover)");
+        }
+        EXPECT_EQ(gEvents, expected);
+        gEvents.clear();
+        frames(1);  // nothing more from the zone
+        for (const std::string& e : gEvents) EXPECT_EQ(e.find("zone"), std::string::npos) << e;
+    }
+}
+
 TEST_F(PhysicsTest, SceneShutdownDeliversNothing) {
     make({.name = "zone", .tag = "Zone", .size = {4, 4}, .trigger = true});
     make({.name = "mover", .tag = "Player", .body = BodyType::Kinematic});

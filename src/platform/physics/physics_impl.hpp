@@ -157,7 +157,8 @@ struct Proxy : pool::Pooled {
     glm::mat4 lastWorld{0.0f};
     std::unique_ptr<Body> own;
     size_t index = 0;                    // slot in Impl::proxies
-    IndexList pairIdx;  // its touching pairs: indices into Impl::pairs
+    IndexList pairIdx;  // its touching pairs: indices into Impl::pairs, while pairsAt == Impl::commits
+    unsigned pairsAt = 0;
     IndexList candIdx;
     std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
     std::array<Part, 3> parts{};
@@ -235,6 +236,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Body>> bodies;  // rigidbodies
     std::vector<physics_detail::Pair> pairs;    // touching trigger pairs, sorted by key
     std::vector<physics_detail::Pair> found;    // the next step's pairs, sorted by key
+    unsigned commits = 0;                        // pair sets committed so far
     std::vector<physics_detail::Pair> entering;  // pairs of the search not touching before, sorted
     // Every built collider has a leaf in the tree of its layer (trigger pairs and queries look
     // only into the trees of the layers they meet); layers outside 0..31 share the last tree.
@@ -314,6 +316,10 @@ struct PhysicsWorld::Impl {
     // `partners` from the returned place on (a list used as a stack: an exit handler that takes
     // another collider out adds its own after them and gives them back).
     size_t endPairs(Proxy& x);
+    // The collider's touching pairs (indices into `pairs`), worked out on first need after a step.
+    physics_detail::IndexList& pairsOf(Proxy& x);
+    // The scene is torn down: no pair goes on.
+    void endAllPairs();
     std::vector<Ref<Collider>> partners;
     std::vector<GameObject*> bodyWalk;  // addBody's walk over the objects below a new body
     void findPairs();

@@ -191,20 +191,43 @@ void PhysicsWorld::Impl::addCandidate(Proxy& a, Proxy& b) {
 
 void PhysicsWorld::Impl::dropCandidate(std::uint32_t k) {
     Candidate& c = candidates[k];
+    // Its pair goes on until the next step: the two colliders list it before the link goes.
+    if (c.pair >= 0) {
+        pairsOf(*c.a);
+        pairsOf(*c.b);
+    }
     eraseIndex(c.a->candIdx, k);
     eraseIndex(c.b->candIdx, k);
     c = Candidate{};
     freeCandidates.push_back(k);
 }
 
+IndexList& PhysicsWorld::Impl::pairsOf(Proxy& x) {
+    if (x.pairsAt == commits) return x.pairIdx;
+    // Not looked at since the pair set was committed: none of its pairs has ended since, and
+    // every one is still linked from its candidate (dropCandidate sees to that).
+    x.pairsAt = commits;
+    x.pairIdx.clear();
+    for (std::uint32_t k : x.candIdx)
+        if (candidates[k].pair >= 0) x.pairIdx.push_back(static_cast<std::uint32_t>(candidates[k].pair));
+    std::sort(x.pairIdx.begin(), x.pairIdx.end());
+    return x.pairIdx;
+}
+
+void PhysicsWorld::Impl::endAllPairs() {
+    pairs.clear();
+    for (Candidate& c : candidates) c.pair = -1;
+    ++commits;
+}
+
 size_t PhysicsWorld::Impl::endPairs(Proxy& x) {
     const size_t base = partners.size();
-    for (std::uint32_t k : x.pairIdx) {
+    for (std::uint32_t k : pairsOf(x)) {
         Pair& p = pairs[k];
         if (p.dead) continue;
         p.dead = true;  // left in place so the other colliders' pair indices stay valid
         Proxy* partner = p.a == &x ? p.b : p.a;
-        eraseIndex(partner->pairIdx, k);  // a proxy lists only its live pairs
+        eraseIndex(pairsOf(*partner), k);  // a proxy lists only its live pairs
         partners.emplace_back(partner->collider);
     }
     x.pairIdx.clear();
@@ -291,20 +314,12 @@ void PhysicsWorld::Impl::findPairs() {
         entering.push_back(p);
     }
     std::sort(entering.begin(), entering.end());
-    found.clear();
-    size_t j = 0;
-    for (Pair& p : pairs) {
-        if (!p.still) continue;
-        p.still = false;
-        while (j < entering.size() && entering[j] < p) found.push_back(entering[j++]);
-        found.push_back(p);
-    }
-    found.insert(found.end(), entering.begin() + static_cast<std::ptrdiff_t>(j), entering.end());
 }
 
 void PhysicsWorld::Impl::dispatchEvents() {
-    // Merge the new pair set with the old one; commit it before anything is delivered, so that
-    // a collider switched off by a handler ends the pairs it is in right now.
+    // One merge of the last step's pairs with the entering ones gives the new pair set and the
+    // three event lists, each in key order. The set is committed before anything is delivered,
+    // so that a collider switched off by a handler ends the pairs it is in right now.
     for (auto& list : events) list.clear();
     auto add = [&](EventKind k, const Pair& p) {
         const unsigned char no = missingBit(k);
@@ -312,35 +327,31 @@ void PhysicsWorld::Impl::dispatchEvents() {
         events[static_cast<size_t>(k)].push_back(
             Event{k, skip, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
     };
-    size_t i = 0, j = 0;
-    // Pairs already ended by a collider leaving the world were told their exit then.
-    auto skipDead = [&] {
-        while (i < pairs.size() && pairs[i].dead) ++i;
+    auto enter = [&](const Pair& p, EventKind k) {
+        found.push_back(p);
+        add(k, p);
     };
-    skipDead();
-    while (i < pairs.size() || j < found.size()) {
-        if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
-            add(EventKind::Exit, pairs[i++]);
-        } else if (i == pairs.size() || found[j] < pairs[i]) {
-            add(EventKind::Enter, found[j++]);
+    found.clear();
+    size_t j = 0;
+    for (Pair& p : pairs) {
+        if (p.dead) continue;  // ended by a collider leaving the world: told its exit then
+        while (j < entering.size() && entering[j] < p) enter(entering[j++], EventKind::Enter);
+        // Found again as a new candidate (its old one was dropped meanwhile): it goes on.
+        if (j < entering.size() && entering[j].sameKey(p)) {
+            p.still = false;
+            enter(entering[j++], EventKind::Stay);
+        } else if (p.still) {
+            p.still = false;
+            enter(p, EventKind::Stay);
         } else {
-            add(EventKind::Stay, found[j++]);
-            ++i;
+            add(EventKind::Exit, p);
         }
-        skipDead();
     }
-    // Only the colliders of live pairs list any (endPairs keeps the lists to live pairs).
-    for (const Pair& p : pairs)
-        if (!p.dead) {
-            p.a->pairIdx.clear();
-            p.b->pairIdx.clear();
-        }
+    for (; j < entering.size(); ++j) enter(entering[j], EventKind::Enter);
     pairs.swap(found);
-    for (std::uint32_t k = 0; k < pairs.size(); ++k) {
-        pairs[k].a->pairIdx.push_back(k);
-        pairs[k].b->pairIdx.push_back(k);
-        candidates[pairs[k].cand].pair = static_cast<std::int32_t>(k);
-    }
+    // The colliders' lists of their pairs are worked out only when one is needed (pairsOf).
+    ++commits;
+    for (std::uint32_t k = 0; k < pairs.size(); ++k) candidates[pairs[k].cand].pair = static_cast<std::int32_t>(k);
     // The event lists are member scratch: handlers cannot start another step.
     eventsAt = removals;
     hooksAt = hooksForgotten;

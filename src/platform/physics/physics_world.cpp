@@ -132,8 +132,7 @@ void PhysicsWorld::beginShutdown() {
     shuttingDown_ = true;
     // Nothing is delivered any more, so the touching pairs can go at once instead of one
     // collider at a time while the scene's objects are deleted.
-    for (auto& x : impl_->proxies) x->pairIdx.clear();
-    impl_->pairs.clear();
+    impl_->endAllPairs();
 }
 
 void PhysicsWorld::noteComponentAdded(GameObject& o) { impl_->componentAdded(o); }
