@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/physics_world.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
@@ -99,6 +100,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const reflect::TypeI
     raw->owner_ = this;
     raw->type_ = type ? type : reflect::Registry::instance().find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
+    if (physicsItems_) scene_->physics().noteComponentAdded(*this);
     scene_->registerComponent(*raw);
     return raw;
 }
