@@ -70,6 +70,10 @@ public:
     // again. Null where an object has let go of everything it held in the world.
     std::vector<GameObject*>& movedObjects() { return moved_; }
 
+    // Internal: the object's layer changed (GameObject::setLayer): its colliders take it at the
+    // next step.
+    void layerChanged(GameObject& o);
+
     // The scene is being torn down: no more events, bodies go silently.
     void beginShutdown();
     bool shuttingDown() const { return shuttingDown_; }

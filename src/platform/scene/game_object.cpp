@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/physics_world.hpp"
 #include "platform/reflect/registry.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
@@ -20,6 +21,12 @@ void GameObject::setTagId(int tagId) {
     tagId_ = tagId;
     tag_ = TagTable::instance().name(tagId_);
     if (old != tagId_) scene_->onTagChanged(*this, old);
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (physicsItems_) scene_->physics().layerChanged(*this);
 }
 
 void GameObject::setActive(bool on) {
