@@ -31,12 +31,15 @@ std::vector<std::string> gEvents;
 // action on the other side when something enters.
 class TriggerProbe : public Component {
 public:
-    std::function<void(TriggerProbe&, Collider&)> onEnter;
+    std::function<void(TriggerProbe&, Collider&)> onEnter, onStay;
     void onTriggerEnter(Collider& o) override {
         note("enter", o);
         if (onEnter) onEnter(*this, o);
     }
-    void onTriggerStay(Collider& o) override { note("stay", o); }
+    void onTriggerStay(Collider& o) override {
+        note("stay", o);
+        if (onStay) onStay(*this, o);
+    }
     void onTriggerExit(Collider& o) override { note("exit", o); }
     void note(const char* what, Collider& o) {
         gEvents.push_back(gameObject().name + "." + what + "(" + o.gameObject().name + ":" + o.tag() + ")");
@@ -67,6 +70,7 @@ struct Part {
     std::optional<BodyType> body;  // none: a static collider without a Rigidbody2D
     Shape shape = Shape::Box;
     int layer = 0;
+    bool probe = true;  // a TriggerProbe on the object
 };
 
 class PhysicsTest : public EngineTest {
@@ -109,7 +113,7 @@ protected:
             }
         }
         c->setTrigger(p.trigger);
-        o.addComponent<TriggerProbe>();
+        if (p.probe) o.addComponent<TriggerProbe>();
         if (!parent) scene().bringToLife(o);
         return o;
     }
@@ -278,6 +282,71 @@ TEST_F(PhysicsTest, ExitWhenAColliderLeavesTheWorld) {
     }
 }
 
+// A collider that leaves the world ends every pair it is in at once, the partners hearing in the
+// order of its pairs (the one whose partner went before takes the last one's place), also when
+// what may pair changed since the last step and the pairs have not been looked at again.
+TEST_F(PhysicsTest, ACollidersPairsAllEndWhenItLeaves) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, std::vector<GameObject*>& movers)> before;
+        std::vector<int> order;  // the movers that hear the zone's exit, in order
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Scene&, std::vector<GameObject*>&) {}, {0, 1, 2, 3}},
+        {"a partner removed first",
+         [](Scene& s, std::vector<GameObject*>& m) {
+             s.destroy(m[0]);
+             s.flushRemovals();
+         },
+         {3, 1, 2}},
+        {"a partner re-paired by a query",
+         [](Scene& s, std::vector<GameObject*>& m) {
+             m[1]->getComponent<Collider>()->setTrigger(true);
+             m[1]->getComponent<Collider>()->refreshShape();
+             (void)s.physics().overlapPoint({0.0f, 0.0f});
+         },
+         {0, 1, 2, 3}},
+        {"the layer table changed",
+         [](Scene& s, std::vector<GameObject*>&) {
+             s.physics().setLayersCollide(layer("Player"), layer("Player"), false);
+         },
+         {0, 1, 2, 3}},
+        {"two partners removed first",
+         [](Scene& s, std::vector<GameObject*>& m) {
+             s.destroy(m[1]);
+             s.destroy(m[0]);
+             s.flushRemovals();
+         },
+         {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->newScene("leave");
+        GameObject& zone =
+            make({.name = "zone", .tag = "Zone", .size = {6, 6}, .trigger = true, .layer = layer("Player")});
+        std::vector<GameObject*> movers;
+        for (int i = 0; i < 4; ++i)
+            movers.push_back(&make({.name = "m" + std::to_string(i), .tag = "Mover",
+                                    .pos = {0.5f * static_cast<float>(i) - 1.0f, 0.0f},
+                                    .body = BodyType::Kinematic, .layer = layer("Player")}));
+        frames(2);
+        ASSERT_EQ(count("zone.stay(m3:Mover)"), 1);
+        c.before(scene(), movers);
+        gEvents.clear();
+        zone.getComponent<Collider>()->setEnabled(false);
+        std::vector<std::string> expected;
+        for (int i : c.order) {
+            const std::string m = "m" + std::to_string(i);
+            expected.push_back(m + ".exit(zone:Zone)");
+            expected.push_back("zone.exit(" + m + ":Mover)");
+        }
+        EXPECT_EQ(gEvents, expected);
+        gEvents.clear();
+        frames(1);  // nothing more from the zone
+        for (const std::string& e : gEvents) EXPECT_EQ(e.find("zone"), std::string::npos) << e;
+    }
+}
+
 TEST_F(PhysicsTest, SceneShutdownDeliversNothing) {
     make({.name = "zone", .tag = "Zone", .size = {4, 4}, .trigger = true});
     make({.name = "mover", .tag = "Player", .body = BodyType::Kinematic});
@@ -325,6 +394,57 @@ TEST_F(PhysicsTest, RemovedObjectsExitIsDeliveredAtRemoval) {
     frames(1);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"zone.enter(bullet:9bullet)", "bullet.enter(zone:Zone)",
                                                  "zone.exit(bullet:9bullet)"}));
+}
+
+// An object whose components have no handler of a kind is passed over for it; a component with
+// handlers that joins it later, or is switched on later, hears the very next events (also one that
+// joins while a step's events go out).
+TEST_F(PhysicsTest, AHandlerThatJoinsLaterHearsTheNextEvents) {
+    struct Case {
+        const char* what;
+        bool zoneProbeOff;  // the zone starts with a switched-off probe
+        // When the zone gets a hearing probe: 0 between steps, 1 from the mover's stay handler.
+        int when;
+        std::vector<std::string> heard;  // the events of the step after that
+    };
+    const std::vector<std::string> both{"mover.stay(zone:Zone)", "zone.stay(mover:Mover)"};
+    const Case cases[] = {
+        {"probe added between steps", false, 0, both},
+        {"probe switched on between steps", true, 0, both},
+        {"probe added during the mover's stay", false, 1, both},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gEvents.clear();
+        engine->newScene("late");
+        // The mover is the older collider: it hears each pair's events first.
+        GameObject& m = make({.name = "mover", .tag = "Mover", .body = BodyType::Kinematic});
+        GameObject& zone = make({.name = "zone", .tag = "Zone", .size = {3, 3}, .trigger = true, .probe = false});
+        if (c.zoneProbeOff) zone.addComponent<TriggerProbe>()->setEnabled(false);
+        frames(4);  // the zone's components are found to have no handler
+        EXPECT_EQ(gEvents.front(), "mover.enter(zone:Zone)");
+        EXPECT_EQ(count("mover.stay(zone:Zone)"), 3);
+        EXPECT_EQ(gEvents.size(), 4u);
+        gEvents.clear();
+        if (c.when == 0) {
+            if (c.zoneProbeOff)
+                zone.getComponent<TriggerProbe>()->setEnabled(true);
+            else
+                zone.addComponent<TriggerProbe>();
+        } else {
+            m.getComponent<TriggerProbe>()->onStay = [&zone](TriggerProbe& self, Collider&) {
+                zone.addComponent<TriggerProbe>();
+                self.onStay = nullptr;
+            };
+        }
+        frames(1);
+        EXPECT_EQ(gEvents, c.heard);
+        // And it goes on hearing; leaving delivers the exit to it.
+        gEvents.clear();
+        m.transform().setPosition({9, 0, 0});
+        frames(1);
+        EXPECT_EQ(gEvents, (std::vector<std::string>{"mover.exit(zone:Zone)", "zone.exit(mover:Mover)"}));
+    }
 }
 
 // --- layers, queries ----------------------------------------------------------------------

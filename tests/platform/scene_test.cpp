@@ -1,6 +1,8 @@
 // The scene runtime: lifecycle order, activation, tag index, deferred removal, delayed calls,
 // time scale and templates.
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,18 @@ public:
     void note(const char* what) { gLog.push_back(gameObject().name + "." + what); }
 };
 
+// A class with no per-frame hooks, and one derived from it that has them.
+class TestQuiet : public Component {};
+class TestBusy : public TestQuiet {
+public:
+    void update(float) override { gLog.push_back(gameObject().name + ".update"); }
+    void fixedUpdate() override { gLog.push_back(gameObject().name + ".fixed"); }
+};
+
 PUSTOSH_REGISTER {
     reflect::type<TestProbe>("TestProbe", "test").field("calls", &TestProbe::calls).op("Ping", &TestProbe::Ping);
+    reflect::type<TestQuiet>("TestQuiet", "test");
+    reflect::type<TestBusy>("TestBusy", "test");
 }
 
 int count(const std::string& entry) {
@@ -135,6 +147,46 @@ TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(count("child.disable"), 1);
     EXPECT_EQ(scene().find("a"), nullptr);
     EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+// A scene stops calling the per-frame hooks a class lacks once it has seen that, also for new
+// components of the class; a component of another class still gets its hooks, however it is
+// attached (even under the registered type of its base class).
+TEST_F(SceneTest, HooksLearnedMissingOnAClassNeverSkipAnotherClass) {
+    const auto* quiet = reflect::Registry::instance().find("TestQuiet");
+    const auto* busy = reflect::Registry::instance().find("TestBusy");
+    ASSERT_TRUE(quiet && busy);
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> attach;
+    };
+    const Case cases[] = {
+        {"under the base class's type", [&](GameObject& o) { o.attach(std::make_unique<TestBusy>(), quiet); }},
+        {"under its own type", [&](GameObject& o) { o.attach(busy->factory(), busy); }},
+        {"by name", [](GameObject& o) { o.addComponent("TestBusy"); }},
+        {"by class", [](GameObject& o) { o.addComponent<TestBusy>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two quiet ones, one removed: the scene learns the class's hooks before and at removal.
+        GameObject& q1 = scene().spawn("q1");
+        q1.addComponent("TestQuiet");
+        GameObject& q2 = scene().spawn("q2");
+        q2.addComponent<TestQuiet>();
+        frames(2);
+        scene().destroy(&q1);
+        frames(1);
+        GameObject& b = scene().spawn("b");
+        b.addComponent("TestQuiet");  // a quiet one first on the same object
+        c.attach(b);
+        gLog.clear();
+        frames(3);  // the first frame's fixed step comes before the start
+        EXPECT_EQ(count("b.update"), 3);
+        EXPECT_EQ(count("b.fixed"), 2);
+        scene().destroy(&b);
+        scene().destroy(&q2);
+        frames(1);
+    }
 }
 
 // The root list keeps creation order through many removals (it closes its holes lazily) and

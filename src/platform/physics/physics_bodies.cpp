@@ -287,7 +287,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     for (size_t i = first; i < last; ++i) {
         Collider* other = partners[i].get();
         if (!other) continue;
-        Event e{EventKind::Exit, &c, other, 0, 0};
+        Event e{EventKind::Exit, 0, &c, other, 0, 0};
         deliver(EventKind::Exit, *other, c, e);
         deliver(EventKind::Exit, c, *other, e);
     }

@@ -143,6 +143,9 @@ struct Proxy : pool::Pooled, Record {
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
     std::uint64_t serial = 0;  // the collider's creation order
     std::uint64_t reg = 0;     // registration number: a collider switched off and on gets a new one
+    // Trigger hooks (Component::kNoEnter/kNoStay/kNoExit) that no component of its object has,
+    // as learned from deliveries; forgotten when a component joins the object.
+    unsigned char noHooks = 0;
     // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, the pair
     // search in which its shape or placement last changed, and its candidate pairs.
     int leaf = -1;
@@ -164,7 +167,8 @@ struct Proxy : pool::Pooled, Record {
     Pose lastBodyPose;
     glm::mat4 lastWorld{0.0f};
     std::unique_ptr<Body> own;
-    IndexList pairIdx;  // its touching pairs: indices into Impl::pairs
+    IndexList pairIdx;  // its touching pairs: indices into Impl::pairs, while pairsAt == Impl::commits
+    unsigned pairsAt = 0;
     IndexList candIdx;
     std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
     std::array<Part, 3> parts{};
@@ -201,6 +205,7 @@ enum class EventKind { Enter, Stay, Exit };
 // out of the world, which the registration numbers show.
 struct Event {
     EventKind kind;
+    unsigned char skip = 0;  // 1: a's object has no handler for it, 2: b's (as listed)
     Collider* a = nullptr;
     Collider* b = nullptr;
     std::uint64_t regA = 0, regB = 0;
@@ -241,6 +246,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Body>> bodies;  // rigidbodies
     std::vector<physics_detail::Pair> pairs;    // touching trigger pairs, sorted by key
     std::vector<physics_detail::Pair> found;    // the next step's pairs, sorted by key
+    unsigned commits = 0;                        // pair sets committed so far
     std::vector<physics_detail::Pair> entering;  // pairs of the search not touching before, sorted
     // Every built collider has a leaf in the tree of its layer (trigger pairs and queries look
     // only into the trees of the layers they meet); layers outside 0..31 share the last tree.
@@ -256,6 +262,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextReg = 1;
     std::uint64_t removals = 0;  // colliders that left the world so far (handlers may switch some off)
     std::uint64_t eventsAt = 0;  // `removals` when the step's events were listed
+    std::uint64_t hooksForgotten = 0;  // times a collider's noHooks was cleared
+    std::uint64_t hooksAt = 0;         // `hooksForgotten` when the step's events were listed
     std::uint64_t nextBodyId = 1;
     std::vector<Proxy*> dirtyProxies;  // colliders to attach at the next flush
     // Bodies whose mass must be worked out again, and bodies with a velocity or move to apply
@@ -336,12 +344,20 @@ struct PhysicsWorld::Impl {
     // `partners` from the returned place on (a list used as a stack: an exit handler that takes
     // another collider out adds its own after them and gives them back).
     size_t endPairs(Proxy& x);
+    // The collider's touching pairs (indices into `pairs`), worked out on first need after a step.
+    physics_detail::IndexList& pairsOf(Proxy& x);
+    // The scene is torn down: no pair goes on.
+    void endAllPairs();
     std::vector<Ref<Collider>> partners;
     std::vector<GameObject*> bodyWalk;  // addBody's walk over the objects below a new body
     void findPairs();
     void dispatchEvents();
     void deliver(physics_detail::EventKind kind, Collider& self, Collider& other,
                  const physics_detail::Event& e);
+    // Whether side (1: a, 2: b) of a listed event has no handler for it on its object.
+    bool skips(const physics_detail::Event& e, unsigned char side) const;
+    // A component joined the object: its colliders forget which hooks they found missing.
+    void componentAdded(GameObject& o);
     bool overlaps(const Proxy& a, const Proxy& b) const;
 
     // --- queries ---

@@ -50,6 +50,12 @@ bool touching(const b2Shape* sa, const b2Transform& xa, const b2Shape* sb, const
     return b2TestOverlap(sa, 0, sb, 0, xa, xb);
 }
 
+unsigned char missingBit(EventKind kind) {
+    return kind == EventKind::Enter ? Component::kNoEnter
+           : kind == EventKind::Stay ? Component::kNoStay
+                                     : Component::kNoExit;
+}
+
 Pair makePair(Proxy& x, Proxy& y) {
     Pair p;
     if (x.serial < y.serial) {
@@ -185,20 +191,43 @@ void PhysicsWorld::Impl::addCandidate(Proxy& a, Proxy& b) {
 
 void PhysicsWorld::Impl::dropCandidate(std::uint32_t k) {
     Candidate& c = candidates[k];
+    // Its pair goes on until the next step: the two colliders list it before the link goes.
+    if (c.pair >= 0) {
+        pairsOf(*c.a);
+        pairsOf(*c.b);
+    }
     eraseIndex(c.a->candIdx, k);
     eraseIndex(c.b->candIdx, k);
     c = Candidate{};
     freeCandidates.push_back(k);
 }
 
+IndexList& PhysicsWorld::Impl::pairsOf(Proxy& x) {
+    if (x.pairsAt == commits) return x.pairIdx;
+    // Not looked at since the pair set was committed: none of its pairs has ended since, and
+    // every one is still linked from its candidate (dropCandidate sees to that).
+    x.pairsAt = commits;
+    x.pairIdx.clear();
+    for (std::uint32_t k : x.candIdx)
+        if (candidates[k].pair >= 0) x.pairIdx.push_back(static_cast<std::uint32_t>(candidates[k].pair));
+    std::sort(x.pairIdx.begin(), x.pairIdx.end());
+    return x.pairIdx;
+}
+
+void PhysicsWorld::Impl::endAllPairs() {
+    pairs.clear();
+    for (Candidate& c : candidates) c.pair = -1;
+    ++commits;
+}
+
 size_t PhysicsWorld::Impl::endPairs(Proxy& x) {
     const size_t base = partners.size();
-    for (std::uint32_t k : x.pairIdx) {
+    for (std::uint32_t k : pairsOf(x)) {
         Pair& p = pairs[k];
         if (p.dead) continue;
         p.dead = true;  // left in place so the other colliders' pair indices stay valid
         Proxy* partner = p.a == &x ? p.b : p.a;
-        eraseIndex(partner->pairIdx, k);  // a proxy lists only its live pairs
+        eraseIndex(pairsOf(*partner), k);  // a proxy lists only its live pairs
         partners.emplace_back(partner->collider);
     }
     x.pairIdx.clear();
@@ -285,61 +314,68 @@ void PhysicsWorld::Impl::findPairs() {
         entering.push_back(p);
     }
     std::sort(entering.begin(), entering.end());
-    found.clear();
-    size_t j = 0;
-    for (Pair& p : pairs) {
-        if (!p.still) continue;
-        p.still = false;
-        while (j < entering.size() && entering[j] < p) found.push_back(entering[j++]);
-        found.push_back(p);
-    }
-    found.insert(found.end(), entering.begin() + static_cast<std::ptrdiff_t>(j), entering.end());
 }
 
 void PhysicsWorld::Impl::dispatchEvents() {
-    // Merge the new pair set with the old one; commit it before anything is delivered, so that
-    // a collider switched off by a handler ends the pairs it is in right now.
+    // One merge of the last step's pairs with the entering ones gives the new pair set and the
+    // three event lists, each in key order. The set is committed before anything is delivered,
+    // so that a collider switched off by a handler ends the pairs it is in right now.
     for (auto& list : events) list.clear();
     auto add = [&](EventKind k, const Pair& p) {
+        const unsigned char no = missingBit(k);
+        const unsigned char skip = ((p.a->noHooks & no) ? 1 : 0) | ((p.b->noHooks & no) ? 2 : 0);
         events[static_cast<size_t>(k)].push_back(
-            Event{k, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
+            Event{k, skip, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
     };
-    size_t i = 0, j = 0;
-    // Pairs already ended by a collider leaving the world were told their exit then.
-    auto skipDead = [&] {
-        while (i < pairs.size() && pairs[i].dead) ++i;
+    auto enter = [&](const Pair& p, EventKind k) {
+        found.push_back(p);
+        add(k, p);
     };
-    skipDead();
-    while (i < pairs.size() || j < found.size()) {
-        if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
-            add(EventKind::Exit, pairs[i++]);
-        } else if (i == pairs.size() || found[j] < pairs[i]) {
-            add(EventKind::Enter, found[j++]);
+    found.clear();
+    size_t j = 0;
+    for (Pair& p : pairs) {
+        if (p.dead) continue;  // ended by a collider leaving the world: told its exit then
+        while (j < entering.size() && entering[j] < p) enter(entering[j++], EventKind::Enter);
+        // Found again as a new candidate (its old one was dropped meanwhile): it goes on.
+        if (j < entering.size() && entering[j].sameKey(p)) {
+            p.still = false;
+            enter(entering[j++], EventKind::Stay);
+        } else if (p.still) {
+            p.still = false;
+            enter(p, EventKind::Stay);
         } else {
-            add(EventKind::Stay, found[j++]);
-            ++i;
+            add(EventKind::Exit, p);
         }
-        skipDead();
     }
-    // Only the colliders of live pairs list any (endPairs keeps the lists to live pairs).
-    for (const Pair& p : pairs)
-        if (!p.dead) {
-            p.a->pairIdx.clear();
-            p.b->pairIdx.clear();
-        }
+    for (; j < entering.size(); ++j) enter(entering[j], EventKind::Enter);
     pairs.swap(found);
-    for (std::uint32_t k = 0; k < pairs.size(); ++k) {
-        pairs[k].a->pairIdx.push_back(k);
-        pairs[k].b->pairIdx.push_back(k);
-        candidates[pairs[k].cand].pair = static_cast<std::int32_t>(k);
-    }
+    // The colliders' lists of their pairs are worked out only when one is needed (pairsOf).
+    ++commits;
+    for (std::uint32_t k = 0; k < pairs.size(); ++k) candidates[pairs[k].cand].pair = static_cast<std::int32_t>(k);
     // The event lists are member scratch: handlers cannot start another step.
     eventsAt = removals;
+    hooksAt = hooksForgotten;
     for (const auto& list : events)
         for (const Event& e : list) {
             if (owner.shuttingDown()) return;
-            deliver(e.kind, *e.a, *e.b, e);
-            deliver(e.kind, *e.b, *e.a, e);
+            if (!skips(e, 1)) deliver(e.kind, *e.a, *e.b, e);
+            if (!skips(e, 2)) deliver(e.kind, *e.b, *e.a, e);
+        }
+}
+
+bool PhysicsWorld::Impl::skips(const Event& e, unsigned char side) const {
+    if (!(e.skip & side)) return false;
+    if (hooksAt == hooksForgotten) return true;
+    // A component joined an object since the events were listed: ask the collider again.
+    const Proxy* x = (side == 1 ? e.a : e.b)->proxy();
+    return x && (x->noHooks & missingBit(e.kind));
+}
+
+void PhysicsWorld::Impl::componentAdded(GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->proxy()) {
+            collider->proxy()->noHooks = 0;
+            ++hooksForgotten;
         }
 }
 
@@ -357,14 +393,18 @@ void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other
         const Collider* b = e.b;
         return a->proxy() && b->proxy() && a->proxy()->reg == e.regA && b->proxy()->reg == e.regB;
     };
-    const unsigned char missing = kind == EventKind::Enter  ? Component::kNoEnter
-                                  : kind == EventKind::Stay ? Component::kNoStay
-                                                            : Component::kNoExit;
+    const unsigned char missing = missingBit(kind);
+    // Whether every component turned out to have no handler of this kind (then only the
+    // do-nothing versions ran, which change nothing): the collider remembers it.
+    bool none = true;
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
         if (c->missingHooks() & missing) continue;
         if (!valid()) return;
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled()) {
+            none = false;
+            continue;
+        }
         try {
             switch (kind) {
                 case EventKind::Enter: c->onTriggerEnter(other); break;
@@ -374,7 +414,10 @@ void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other
         } catch (const std::exception& ex) {
             spdlog::error("trigger handler of {} on '{}' failed: {}", c->typeName(), o.path(), ex.what());
         }
+        if (!(c->missingHooks() & missing)) none = false;
     }
+    if (none)
+        if (Proxy* x = self.proxy()) x->noHooks |= missing;
 }
 
 }  // namespace pustosh

@@ -138,9 +138,10 @@ void PhysicsWorld::beginShutdown() {
     shuttingDown_ = true;
     // Nothing is delivered any more, so the touching pairs can go at once instead of one
     // collider at a time while the scene's objects are deleted.
-    for (auto& x : impl_->proxies) x->pairIdx.clear();
-    impl_->pairs.clear();
+    impl_->endAllPairs();
 }
+
+void PhysicsWorld::noteComponentAdded(GameObject& o) { impl_->componentAdded(o); }
 
 glm::vec2 PhysicsWorld::gravity() const {
     b2Vec2 g = impl_->world.GetGravity();

@@ -69,6 +69,9 @@ public:
     // the last step, filed by GameObject::notePlaceChanged; only their placements are worked out
     // again. Null where an object has let go of everything it held in the world.
     std::vector<GameObject*>& movedObjects() { return moved_; }
+    // Internal: a component joined an object holding colliders or bodies (its colliders forget
+    // which trigger handlers they found the object lacks).
+    void noteComponentAdded(GameObject& o);
 
     // Internal: the object's layer changed (GameObject::setLayer): its colliders take it at the
     // next step.

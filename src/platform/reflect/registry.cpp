@@ -32,6 +32,7 @@ TypeInfo& Registry::add(TypeInfo info) {
     auto cpp = info.cppType;
     auto& slot = types_[name];
     if (slot) throw std::logic_error("component type '" + name + "' registered twice");
+    info.serial = static_cast<std::uint32_t>(types_.size() - 1);
     slot = std::make_unique<TypeInfo>(std::move(info));
     byCpp_.emplace(cpp, slot.get());  // the first name registered for a class wins
     return *slot;

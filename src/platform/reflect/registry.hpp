@@ -2,12 +2,14 @@
 // The component registry: every component type is registered once, next to its class, with
 // its fields and operations under the names scene data, buttons, delayed calls, animation
 // events and scenarios use. Program-wide static fields are registered as "Class.field".
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +83,8 @@ struct TypeInfo {
     std::string name;
     std::string module;  // "engine" or the game folder that registered it
     std::type_index cppType = typeid(void);
+    const std::type_info* cppClass = nullptr;  // the same class, for a quick identity compare
+    std::uint32_t serial = 0;  // registration number, from 0 (set by Registry::add)
     std::function<std::unique_ptr<Component>()> factory;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;

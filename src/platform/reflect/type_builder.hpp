@@ -214,6 +214,7 @@ TypeBuilder<T> type(std::string name, std::string module = "engine",
     info.name = std::move(name);
     info.module = std::move(module);
     info.cppType = std::type_index(typeid(T));
+    info.cppClass = &typeid(T);
     if (factory)
         info.factory = std::move(factory);
     else if constexpr (std::is_default_constructible_v<T>)

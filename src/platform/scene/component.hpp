@@ -90,8 +90,7 @@ private:
     bool removed_ = false;
     bool startQueued_ = false;
     unsigned char missingHooks_ = 0;
-    size_t slot_ = 0;        // index in the scene's list of components
-    size_t updateSlot_ = 0;  // and in its lists of those that may have update / fixedUpdate
+    size_t updateSlot_ = 0;  // index in the scene's lists of those that may have update / fixedUpdate
     size_t fixedSlot_ = 0;
     size_t startSlot_ = 0;   // and in its start queue while startQueued_
 };

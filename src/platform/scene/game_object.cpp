@@ -106,6 +106,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const reflect::TypeI
     raw->owner_ = this;
     raw->type_ = type ? type : reflect::Registry::instance().find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
+    if (physicsItems_) scene_->physics().noteComponentAdded(*this);
     scene_->registerComponent(*raw);
     return raw;
 }

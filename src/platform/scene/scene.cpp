@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include <spdlog/spdlog.h>
 
@@ -151,13 +152,32 @@ void Scene::onActiveChanged(GameObject& root, bool) {
     switchOn(treeEnd, onEnd);
 }
 
+// A hook missing on one component is missing on every component of its class (the hooks'
+// default versions note it, and an override never calls them). The registered type stands for
+// the class only when the component is exactly of the class registered under it.
+void Scene::noteMissing(const Component& c) {
+    const reflect::TypeInfo* t = c.type_;
+    if (!t || !c.missingHooks_ || &typeid(c) != t->cppClass) return;
+    if (classMissing_.size() <= t->serial) classMissing_.resize(t->serial + 1, 0);
+    classMissing_[t->serial] |= c.missingHooks_;
+}
+
+unsigned char Scene::knownMissing(const Component& c) const {
+    const reflect::TypeInfo* t = c.type_;
+    if (!t || t->serial >= classMissing_.size() || !classMissing_[t->serial] || &typeid(c) != t->cppClass) return 0;
+    return classMissing_[t->serial];
+}
+
 void Scene::registerComponent(Component& c) {
-    c.slot_ = components_.size();
-    components_.push_back(&c);
-    c.updateSlot_ = updaters_.size();
-    updaters_.push_back(&c);
-    c.fixedSlot_ = fixers_.size();
-    fixers_.push_back(&c);
+    c.missingHooks_ |= knownMissing(c);
+    if (!(c.missingHooks_ & Component::kNoUpdate)) {
+        c.updateSlot_ = updaters_.size();
+        updaters_.push_back(&c);
+    }
+    if (!(c.missingHooks_ & Component::kNoFixedUpdate)) {
+        c.fixedSlot_ = fixers_.size();
+        fixers_.push_back(&c);
+    }
     GameObject& o = c.gameObject();
     if (o.born_ && o.activeInHierarchy_) {
         c.awoken_ = true;
@@ -513,6 +533,7 @@ void Scene::fixedStep(float h) {
             if (c->missingHooks_ & Component::kNoFixedUpdate) {
                 fixers_[i] = nullptr;
                 ++fixerHoles_;
+                noteMissing(*c);
             }
         }
     }
@@ -546,6 +567,7 @@ void Scene::runUpdates(float dt) {
         if (c->missingHooks_ & Component::kNoUpdate) {
             updaters_[i] = nullptr;
             ++updaterHoles_;
+            noteMissing(*c);
         }
     }
 }
@@ -584,8 +606,7 @@ void Scene::destroyNow(GameObject& root) {
     for (size_t i = base; i < end; ++i) {
         GameObject* o = scratch_[i];
         for (auto& c : o->components_) {
-            components_[c->slot_] = nullptr;
-            ++holes_;
+            noteMissing(*c);
             forgetHooks(*c);
         }
         indexErase(*o, o->tagId_);
@@ -635,8 +656,7 @@ void Scene::flushRemovals() {
         disableComponent(*c);
         c->removed_ = true;
         if (c->awoken_) c->onDestroy();
-        components_[c->slot_] = nullptr;
-        ++holes_;
+        noteMissing(*c);
         forgetHooks(*c);
         auto& list = c->owner_->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -650,17 +670,6 @@ void Scene::flushRemovals() {
     removals_.clear();
     compactHooks(updaters_, updaterHoles_, &Component::updateSlot_);
     compactHooks(fixers_, fixerHoles_, &Component::fixedSlot_);
-    // Compact the component list once it holds many holes.
-    if (holes_ > 64 && holes_ * 4 > components_.size()) {
-        holes_ = 0;
-        size_t w = 0;
-        for (size_t r = 0; r < components_.size(); ++r)
-            if (components_[r]) {
-                components_[r]->slot_ = w;
-                components_[w++] = components_[r];
-            }
-        components_.resize(w);
-    }
 }
 
 }  // namespace pustosh

@@ -128,14 +128,17 @@ private:
     mutable std::vector<GameObject*> roots_;  // creation order; null where a root left
     mutable size_t rootHoles_ = 0;
     void compactRoots() const;
-    std::vector<Component*> components_;  // creation order; null once removed
     std::vector<Component*> startQueue_;  // null where a queued component was removed
     std::vector<Ref<GameObject>> removals_;
-    size_t holes_ = 0;  // removed entries in components_
     // Components in creation order that may have update() / fixedUpdate(): a component leaves
     // once its class is seen to have none, or when it is removed (a hole, closed up later).
+    // One of a class already seen to have none is not entered at all.
     std::vector<Component*> updaters_, fixers_;
     size_t updaterHoles_ = 0, fixerHoles_ = 0;
+    // The hooks each registered class (by its registration number) was seen to lack.
+    std::vector<unsigned char> classMissing_;
+    void noteMissing(const Component& c);
+    unsigned char knownMissing(const Component& c) const;
     std::vector<Component*> componentRemovals_;
     struct TagList {
         std::vector<GameObject*> objects;  // null where an object left (until the next read)
