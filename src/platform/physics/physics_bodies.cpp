@@ -735,13 +735,37 @@ bool PhysicsWorld::Impl::readBack(Body& b) {
     const Pose before = b.before;
     b.before = {p, a};
     if (p.x == before.p.x && p.y == before.p.y && a == before.angle) return false;
-    Transform& t = b.object->transform();
+    GameObject& o = *b.object;
+    const bool filed = o.physicsMovedSlot() >= 0;  // a parent read back before it moved it
+    Transform& t = o.transform();
     const glm::vec3 wp = t.position();
     t.setPosition({p.x, p.y, wp.z});
     if (a != before.angle)
         t.setRotation(glm::angleAxis(a - before.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * t.rotation());
     b.synced = poseOf(t.localToWorld(), b.turn);
+    // Moved by the step alone and without turning, the body and the colliders on its own object
+    // are in step with the transform as it now stands (the next push would find the pose it has,
+    // the colliders' shapes in the body's frame depend on the turn only), so the object need not
+    // be looked at again unless something moves it before the next step, which files it anew.
+    // Its children stay filed: their colliders' place in the body changed.
+    if (!filed && a == before.angle && onlyRecordsOf(o, b)) unfile(o);
     return true;
+}
+
+bool PhysicsWorld::Impl::onlyRecordsOf(GameObject& o, const Body& b) const {
+    for (const Record* r = o.physicsRecords(); r; r = r->nextOnObject)
+        if (r != &b && (r->isBody || static_cast<const Proxy*>(r)->body != &b)) return false;
+    return true;
+}
+
+void PhysicsWorld::Impl::unfile(GameObject& o) {
+    auto& moved = owner.movedObjects();
+    const auto slot = static_cast<size_t>(o.physicsMovedSlot());
+    if (slot + 1 == moved.size())
+        moved.pop_back();
+    else
+        moved[slot] = nullptr;
+    o.physicsMovedSlot() = -1;
 }
 
 }  // namespace pustosh
