@@ -300,23 +300,27 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     b->rb = &rb;
     b->object = &rb.gameObject();
     b->synced = poseOf(rb.transform());
-    b2BodyDef def;
-    def.type = toB2(rb.type());
-    def.position = b->synced.p;
-    def.angle = b->synced.angle;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
-    b->body = world.CreateBody(&def);
-    b->before = b->synced;
     b->type = rb.type();
     b->gravityScale = rb.gravityScale();
     b->drag = rb.linearDrag();
     b->freeze = rb.freezeRotation();
     b->bullet = rb.bullet();
     b->mass = rb.mass();
-    b->body->SetGravityScale(b->gravityScale);
-    b->body->SetLinearDamping(b->drag);
-    b->body->SetFixedRotation(b->freeze);
-    b->body->SetBullet(b->bullet);
+    // The settings go in with the body (what setting them on a new body leaves, without working
+    // out a fixed rotation's mass on the way: applyMass does that below).
+    b2BodyDef def;
+    def.type = toB2(rb.type());
+    def.position = b->synced.p;
+    def.angle = b->synced.angle;
+    def.gravityScale = b->gravityScale;
+    const bool dragFits = b->drag >= 0.0f && std::isfinite(b->drag);  // what Box2D takes in a definition
+    if (dragFits) def.linearDamping = b->drag;
+    def.fixedRotation = b->freeze;
+    def.bullet = b->bullet;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
+    b->body = world.CreateBody(&def);
+    if (!dragFits) b->body->SetLinearDamping(b->drag);
+    b->before = b->synced;
     rb.setBody(b->body);
     link(rb.gameObject(), *b);
     watch(rb.gameObject());
@@ -332,9 +336,10 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        if (o->physicsItems() > 0)  // an object with no collider in the world has none to attach
-            for (auto& comp : o->components())
-                if (auto* col = dynamic_cast<Collider*>(comp.get())) markDirty(*col);
+        // The colliders in the world are among the object's records (an object with none has
+        // nothing to attach).
+        for (Record* r = o->physicsRecords(); r; r = r->nextOnObject)
+            if (!r->isBody) queue(*static_cast<Proxy*>(r));
         for (GameObject* ch : o->children()) stack.push_back(ch);
     }
 }
