@@ -144,6 +144,8 @@ struct Proxy : pool::Pooled {
     unsigned fatAt = 0;  // the pair search after its leaf's fat bounds last changed
     int layer = 0;
     b2Transform leafXf{};
+    b2AABB fat{};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
+    b2AABB box{};  // the bounds of its parts placed at leafXf
     int partCount = 0;  // 0 until built
     ShapeKind kind = ShapeKind::Box;
     bool leafMoved = false;  // reinserted since the last pair search

@@ -68,16 +68,29 @@ Pair makePair(Proxy& x, Proxy& y) {
 
 }  // namespace
 
+namespace {
+
+bool sameXf(const b2Transform& a, const b2Transform& b) {
+    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
     if (!a.body || !b.body) return false;
     const b2Transform& xa = a.body->body->GetTransform();
     const b2Transform& xb = b.body->body->GetTransform();
+    // A collider of one part placed where its leaf was fitted has its part's bounds at hand: two
+    // such whose bounds miss are told apart without reading their shapes.
+    const bool boxA = a.partCount == 1 && sameXf(xa, a.leafXf);
+    const bool boxB = b.partCount == 1 && sameXf(xb, b.leafXf);
+    if (boxA && boxB && !b2TestOverlap(a.box, b.box)) return false;
     for (int i = 0; i < a.partCount; ++i) {
         const b2Shape& sa = a.parts[static_cast<size_t>(i)].shape();
-        const b2AABB ba = boundsOf(sa, xa);
+        const b2AABB ba = boxA ? a.box : boundsOf(sa, xa);
         for (int j = 0; j < b.partCount; ++j) {
             const b2Shape& sb = b.parts[static_cast<size_t>(j)].shape();
-            if (!b2TestOverlap(ba, boundsOf(sb, xb))) continue;
+            if (!b2TestOverlap(ba, boxB ? b.box : boundsOf(sb, xb))) continue;
             if (touching(&sa, xa, &sb, xb)) return true;
         }
     }
@@ -85,10 +98,6 @@ bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
 }
 
 namespace {
-
-bool sameXf(const b2Transform& a, const b2Transform& b) {
-    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
-}
 
 b2AABB proxyBounds(const Proxy& x, const b2Transform& xf) {
     b2AABB box = boundsOf(x.parts[0].shape(), xf);
@@ -127,6 +136,7 @@ void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
         auto& tree = trees[static_cast<size_t>(home)];
         if (!tree) tree = std::make_unique<b2DynamicTree>();
         x.leaf = tree->CreateProxy(box, &x);
+        x.fat = tree->GetFatAABB(x.leaf);
         x.leafTree = home;
         x.candidateBody = x.body->id;
         x.candidateTrigger = x.inputs.trigger;
@@ -138,9 +148,13 @@ void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
         auto& tree = *trees[static_cast<size_t>(home)];
         const b2Vec2 d = xf.p - x.leafXf.p;
         const bool moving = d.x != 0.0f || d.y != 0.0f;
-        if (!(moving && tree.GetFatAABB(x.leaf).Contains(box)) && tree.MoveProxy(x.leaf, box, kLead * d)) markMoved(x);
+        if (!(moving && x.fat.Contains(box)) && tree.MoveProxy(x.leaf, box, kLead * d)) {
+            x.fat = tree.GetFatAABB(x.leaf);
+            markMoved(x);
+        }
     }
     x.leafXf = xf;
+    x.box = box;
 }
 
 void PhysicsWorld::Impl::dropLeaf(Proxy& x) {
@@ -162,7 +176,7 @@ void PhysicsWorld::Impl::resetCandidates(Proxy& x) {
 }
 
 bool PhysicsWorld::Impl::fatOverlap(const Proxy& a, const Proxy& b) const {
-    return b2TestOverlap(treeOf(a).GetFatAABB(a.leaf), treeOf(b).GetFatAABB(b.leaf));
+    return b2TestOverlap(a.fat, b.fat);
 }
 
 void PhysicsWorld::Impl::addCandidate(Proxy& a, Proxy& b) {
@@ -272,7 +286,7 @@ void PhysicsWorld::Impl::findPairs() {
         Proxy* x = movedLeaves[i];
         if (!x) continue;
         newPairs.self = x;
-        const b2AABB fat = treeOf(*x).GetFatAABB(x->leaf);
+        const b2AABB fat = x->fat;
         forTrees(owner.collisionMask(x->layer), [&](const b2DynamicTree& tree) {
             newPairs.tree = &tree;
             tree.Query(&newPairs, fat);
