@@ -10,6 +10,7 @@
 // stay (continuing) and exit (ended) events, delivered after the step in that order, each group
 // in the order of the colliders' creation.
 #include <algorithm>
+#include <cassert>
 
 #include <spdlog/spdlog.h>
 
@@ -126,10 +127,44 @@ void PhysicsWorld::Impl::markMoved(Proxy& x) {
     movedLeaves.push_back(&x);
 }
 
+namespace {
+
+// The bounds of the collider's parts at xf, the same bits as Box2D's ComputeAABB gives: a part's
+// corner is (turned offset + position) -/+ skin, and adding one position to every turned vertex
+// keeps their order, so the least turned offset plus the position is the least corner.
+b2AABB boundsAt(Proxy& x, const b2Transform& xf) {
+    if (x.partCount != 1) return proxyBounds(x, xf);
+    if (!x.boundsKnown || xf.q.s != x.boundsTurn.s || xf.q.c != x.boundsTurn.c) {
+        const Part& part = x.parts[0];
+        if (part.round) {
+            x.boundsLo = x.boundsHi = b2Mul(xf.q, part.circle.m_p);
+            x.boundsSkin = part.circle.m_radius;
+        } else {
+            const b2PolygonShape& poly = part.polygon;
+            x.boundsLo = x.boundsHi = b2Mul(xf.q, poly.m_vertices[0]);
+            for (int32 i = 1; i < poly.m_count; ++i) {
+                const b2Vec2 v = b2Mul(xf.q, poly.m_vertices[i]);
+                x.boundsLo = b2Min(x.boundsLo, v);
+                x.boundsHi = b2Max(x.boundsHi, v);
+            }
+            x.boundsSkin = poly.m_radius;
+        }
+        x.boundsTurn = xf.q;
+        x.boundsKnown = true;
+    }
+    b2AABB box;
+    box.lowerBound = {(x.boundsLo.x + xf.p.x) - x.boundsSkin, (x.boundsLo.y + xf.p.y) - x.boundsSkin};
+    box.upperBound = {(x.boundsHi.x + xf.p.x) + x.boundsSkin, (x.boundsHi.y + xf.p.y) + x.boundsSkin};
+    assert(box.lowerBound == proxyBounds(x, xf).lowerBound && box.upperBound == proxyBounds(x, xf).upperBound);
+    return box;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
     if (x.partCount == 0 || !x.body || !x.body->body) return;
     const b2Transform& xf = x.body->body->GetTransform();
-    const b2AABB box = proxyBounds(x, xf);
+    const b2AABB box = boundsAt(x, xf);
     const int home = x.layer >= 0 && x.layer < 32 ? x.layer : kOddLayers;
     if (x.leaf >= 0 && x.leafTree != home) dropLeaf(x);  // a new layer: a leaf in another tree
     if (x.leaf < 0) {
