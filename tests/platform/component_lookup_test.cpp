@@ -1,5 +1,6 @@
 // Finding a component by class: the first one that is of the class or derives from it, the same
-// answer on every asking, also for classes whose component part does not start at their address.
+// answer on the first question and on every later one (the cast is remembered per class), also
+// for classes whose component part does not start at their address.
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.hpp"

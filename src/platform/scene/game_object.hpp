@@ -1,6 +1,8 @@
 #pragma once
 // A scene object: name, tag, layer, activation, parent and children, a Transform and components.
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +16,29 @@
 namespace pustosh {
 
 class Scene;
+
+namespace detail {
+// dynamic_cast<T*>(c), remembered per dynamic class: where a component of that class holds its T
+// part, or that it has none. A dynamic_cast walks the class tree comparing type names, and game
+// code asks objects for their components every frame.
+template <class T>
+T* componentCast(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool is = false;
+    };
+    static thread_local Entry cache[64];
+    const std::type_info* type = &typeid(*c);
+    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 64];
+    if (e.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        e = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+        return t;
+    }
+    return e.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+}
+}  // namespace detail
 
 class GameObject : public Object {
 public:
@@ -58,7 +83,7 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
