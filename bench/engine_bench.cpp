@@ -87,15 +87,17 @@ void buildBusyScene(Scene& s) {
             m->phase = static_cast<float>(i) * 0.1f;
             // 500 moving trigger areas.
             o.setTag("BenchEnemy");
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(o.addComponent("Rigidbody2D"))) rb->bodyType = BodyType::Kinematic;
-            if (auto* c = dynamic_cast<BoxCollider2D*>(o.addComponent("BoxCollider2D"))) c->isTrigger = true;
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(o.addComponent("Rigidbody2D")))
+                rb->setBodyType(BodyType::Kinematic);
+            if (auto* c = dynamic_cast<BoxCollider2D*>(o.addComponent("BoxCollider2D"))) c->setTrigger(true);
             o.addComponent<BenchZone>();
         } else {
             o.addComponent<BenchTicker>();
         }
         if (i % 4 == 1) {
             // Static solid colliders they pass through.
-            if (auto* c = dynamic_cast<CircleCollider2D*>(o.addComponent("CircleCollider2D"))) c->radius = 0.6f;
+            if (auto* c = dynamic_cast<CircleCollider2D*>(o.addComponent("CircleCollider2D")))
+                c->setRadius(0.6f);
         }
         if (i % 20 == 0) o.addComponent<BenchSeeker>();
         s.bringToLife(o);

@@ -38,8 +38,8 @@ struct Crowd {
             GameObject& o = s.createObject("static");
             o.transform().setLocalPosition({static_cast<float>(i % 50) * 2.0f, static_cast<float>(i / 50) * 2.0f, 0});
             auto* box = o.addComponent<BoxCollider2D>();
-            box->size = {1.0f, 1.0f};
-            box->isTrigger = !moversAreTriggers;
+            box->setSize({1.0f, 1.0f});
+            box->setTrigger(!moversAreTriggers);
             o.addComponent<EventCounter>();
             s.bringToLife(o);
         }
@@ -48,10 +48,10 @@ struct Crowd {
             GameObject& o = s.createObject("mover");
             o.transform().setLocalPosition({r.range(0.0f, 98.0f), r.range(0.0f, 58.0f), 0});
             auto* rb = o.addComponent<Rigidbody2D>();
-            rb->bodyType = BodyType::Kinematic;
+            rb->setBodyType(BodyType::Kinematic);
             auto* c = o.addComponent<CircleCollider2D>();
-            c->radius = 0.4f;
-            c->isTrigger = moversAreTriggers;
+            c->setRadius(0.4f);
+            c->setTrigger(moversAreTriggers);
             o.addComponent<EventCounter>();
             s.bringToLife(o);
             rb->setVelocity({r.range(-3.0f, 3.0f), r.range(-3.0f, 3.0f)});

@@ -152,7 +152,7 @@ TEST_F(BasesTest, SoldiersTakeTheBaseOnlyWithThePlayerBetween50And200OrDead) {
         SCOPED_TRACE(c.playerX);
         make(1);  // the base is the player's
         // A player held in place, level with the base, so the distance is the x distance.
-        player->rb->bodyType = BodyType::Kinematic;
+        player->rb->setBodyType(BodyType::Kinematic);
         player->rb->setVelocity({0.0f, 0.0f});
         scene().find("BaseCS")->transform().setPosition({300.0f, 1.05f, 0.0f});
         moveTo(c.playerX);
@@ -195,8 +195,8 @@ TEST_F(BasesTest, MerchantZoneFlagsFollowSoldiersEnteringAndLeaving) {
         o.setTag(tag);
         o.setLayer(*LayerTable::instance().find("NPC"));
         o.transform().setPosition({x, 1.0f, 0});
-        static_cast<Rigidbody2D*>(o.addComponent("Rigidbody2D"))->bodyType = BodyType::Kinematic;
-        static_cast<BoxCollider2D*>(o.addComponent("BoxCollider2D"))->isTrigger = true;
+        static_cast<Rigidbody2D*>(o.addComponent("Rigidbody2D"))->setBodyType(BodyType::Kinematic);
+        static_cast<BoxCollider2D*>(o.addComponent("BoxCollider2D"))->setTrigger(true);
         scene().bringToLife(o);
         return o;
     };

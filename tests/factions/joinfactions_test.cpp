@@ -171,14 +171,14 @@ TEST_F(JoinFactionsTest, MercRecruiterShowsItsControlWhileThePlayerIsInside) {
 
     GameObject& area = scene().createObject("Recruiter");
     area.addComponent("mercrec");
-    static_cast<BoxCollider2D*>(area.addComponent("BoxCollider2D"))->isTrigger = true;
+    static_cast<BoxCollider2D*>(area.addComponent("BoxCollider2D"))->setTrigger(true);
     scene().bringToLife(area);
 
     auto walker = [&](const char* tag, float x) -> GameObject& {
         GameObject& o = scene().createObject(tag);
         o.setTag(tag);
         o.transform().setPosition({x, 0, 0});
-        static_cast<Rigidbody2D*>(o.addComponent("Rigidbody2D"))->bodyType = BodyType::Kinematic;
+        static_cast<Rigidbody2D*>(o.addComponent("Rigidbody2D"))->setBodyType(BodyType::Kinematic);
         o.addComponent("CircleCollider2D");
         scene().bringToLife(o);
         return o;

@@ -158,16 +158,16 @@ TEST_F(EnemyAKTest, TriggerAreasFireAtEachStepWhileTheBodyStays) {
     GameObject& sight = scene().createObject("Sight");
     static_cast<NpcShot*>(sight.addComponent("PulikShotBand"))->gun = Ref<GameObject>(&gun->gameObject());
     auto* area = static_cast<CircleCollider2D*>(sight.addComponent("CircleCollider2D"));
-    area->isTrigger = true;
-    area->radius = 5.0f;
+    area->setTrigger(true);
+    area->setRadius(5.0f);
     scene().bringToLife(sight);
 
     GameObject& enemy = scene().createObject("Check");
     enemy.setTag("DutyCheck");
     enemy.transform().setPosition({1, 0, 0});
     auto* rb = static_cast<Rigidbody2D*>(enemy.addComponent("Rigidbody2D"));
-    rb->bodyType = BodyType::Kinematic;
-    static_cast<CircleCollider2D*>(enemy.addComponent("CircleCollider2D"))->isTrigger = true;
+    rb->setBodyType(BodyType::Kinematic);
+    static_cast<CircleCollider2D*>(enemy.addComponent("CircleCollider2D"))->setTrigger(true);
     scene().bringToLife(enemy);
     frames(6);  // enter on the first step, then one stay per step
     EXPECT_EQ(gun->akshot->plays(), 5);
@@ -196,13 +196,13 @@ TEST_F(EnemyAKTest, DistanceAreasFireOnlyTheFirstWeaponEnemy) {
         GameObject& area = scene().createObject("Area");
         area.transform().setPosition({x, 0, 0});
         area.addComponent("EnemyDistanceAK");
-        static_cast<CircleCollider2D*>(area.addComponent("CircleCollider2D"))->isTrigger = true;
+        static_cast<CircleCollider2D*>(area.addComponent("CircleCollider2D"))->setTrigger(true);
         scene().bringToLife(area);
     }
     GameObject& p = tagged("Player", "Player", {30, 0, 0});
     auto* rb = static_cast<Rigidbody2D*>(p.addComponent("Rigidbody2D"));
-    rb->bodyType = BodyType::Kinematic;
-    static_cast<CircleCollider2D*>(p.addComponent("CircleCollider2D"))->radius = 0.3f;
+    rb->setBodyType(BodyType::Kinematic);
+    static_cast<CircleCollider2D*>(p.addComponent("CircleCollider2D"))->setRadius(0.3f);
     frames(3);
     EXPECT_EQ(first->akshot->plays() + second->akshot->plays(), 0);  // outside both areas
     p.transform().setPosition({18, 0, 0});

@@ -302,7 +302,7 @@ TEST_F(MutantTest, ZombieCheckFollowsThePlayer) {
     loadFixture("mutants/arena.json");
     GameObject& area = scene().createObject("Check");
     area.transform().setPosition({10, 0, 0});
-    area.addComponent<BoxCollider2D>()->isTrigger = true;
+    area.addComponent<BoxCollider2D>()->setTrigger(true);
     auto* check = area.addComponent<ZombieCheck>();
     scene().bringToLife(area);
     GameObject* p = scene().find("Player");

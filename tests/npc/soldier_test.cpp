@@ -167,11 +167,11 @@ TEST_F(SoldierTest, DamageByCalibreAlsoOnTheDeadAndPostsAndBubbles) {
         SCOPED_TRACE(c.tag);
         Trooper t = soldier("EnemyMercs", {0, 0, 0});
         auto* rb = static_cast<Rigidbody2D*>(t.object->addComponent("Rigidbody2D"));
-        rb->bodyType = BodyType::Kinematic;
+        rb->setBodyType(BodyType::Kinematic);
         auto* body = static_cast<CapsuleCollider2D*>(t.object->addComponent("CapsuleCollider2D"));
-        body->isTrigger = true;
+        body->setTrigger(true);
         GameObject& hit = tagged("hit", c.tag, {0, 0, 0});
-        static_cast<BoxCollider2D*>(hit.addComponent("BoxCollider2D"))->isTrigger = true;
+        static_cast<BoxCollider2D*>(hit.addComponent("BoxCollider2D"))->setTrigger(true);
         frames(2);
         EXPECT_EQ(t.soldier->health, c.health);
         EXPECT_EQ(t.soldier->onposition, c.onPosition);

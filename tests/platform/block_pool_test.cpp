@@ -91,10 +91,10 @@ protected:
         GameObject& o = scene().createObject(name);
         o.setTag(zone ? "Zone" : "Mover");
         o.transform().setLocalPosition({at.x, at.y, 0.0f});
-        if (!zone) o.addComponent<Rigidbody2D>()->bodyType = BodyType::Kinematic;
+        if (!zone) o.addComponent<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
         auto* c = o.addComponent<BoxCollider2D>();
-        c->size = {1.0f, 1.0f};
-        c->isTrigger = zone;
+        c->setSize({1.0f, 1.0f});
+        c->setTrigger(zone);
         o.addComponent<LifeProbe>();
         scene().bringToLife(o);
         return o;

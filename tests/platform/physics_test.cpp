@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "platform/physics/collider.hpp"
@@ -18,6 +19,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/names.hpp"
+#include "platform/scene/template.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace pustosh::test {
@@ -86,31 +88,31 @@ protected:
         o.transform().setLocalPosition({p.pos.x, p.pos.y, 0.0f});
         if (p.body) {
             auto* rb = o.addComponent<Rigidbody2D>();
-            rb->bodyType = *p.body;
-            rb->gravityScale = 0.0f;
+            rb->setBodyType(*p.body);
+            rb->setGravityScale(0.0f);
         }
         Collider* c = nullptr;
         switch (p.shape) {
             case Shape::Box: {
                 auto* b = o.addComponent<BoxCollider2D>();
-                b->size = p.size;
+                b->setSize(p.size);
                 c = b;
                 break;
             }
             case Shape::Circle: {
                 auto* b = o.addComponent<CircleCollider2D>();
-                b->radius = p.size.x;
+                b->setRadius(p.size.x);
                 c = b;
                 break;
             }
             case Shape::Capsule: {
                 auto* b = o.addComponent<CapsuleCollider2D>();
-                b->size = p.size;
+                b->setSize(p.size);
                 c = b;
                 break;
             }
         }
-        c->isTrigger = p.trigger;
+        c->setTrigger(p.trigger);
         if (p.probe) o.addComponent<TriggerProbe>();
         if (!parent) scene().bringToLife(o);
         return o;
@@ -206,8 +208,8 @@ TEST_F(PhysicsTest, StillPairsFollowLayerTriggerAndBodyChanges) {
         {"the mover's layer", [&] { m.setLayer(layer("Projectile")); }, [&] { m.setLayer(layer("Player")); }},
         {"the layer table", [&] { physics().setLayersCollide(layer("Player"), layer("Player"), false); },
          [&] { physics().setLayersCollide(layer("Player"), layer("Player"), true); }},
-        {"the zone's trigger flag (two solids)", [&] { zone.getComponent<BoxCollider2D>()->isTrigger = false; },
-         [&] { zone.getComponent<BoxCollider2D>()->isTrigger = true; }},
+        {"the zone's trigger flag (two solids)", [&] { zone.getComponent<BoxCollider2D>()->setTrigger(false); },
+         [&] { zone.getComponent<BoxCollider2D>()->setTrigger(true); }},
         {"the mover's rigidbody", [&] { m.getComponent<Rigidbody2D>()->setEnabled(false); },
          [&] { m.getComponent<Rigidbody2D>()->setEnabled(true); }},
     };
@@ -299,7 +301,7 @@ TEST_F(PhysicsTest, ACollidersPairsAllEndWhenItLeaves) {
          {3, 1, 2}},
         {"a partner re-paired by a query",
          [](Scene& s, std::vector<GameObject*>& m) {
-             m[1]->getComponent<Collider>()->isTrigger = true;
+             m[1]->getComponent<Collider>()->setTrigger(true);
              m[1]->getComponent<Collider>()->refreshShape();
              (void)s.physics().overlapPoint({0.0f, 0.0f});
          },
@@ -453,7 +455,7 @@ TEST_F(PhysicsTest, IgnoredLayersPassThroughAndReportNothing) {
     make({.name = "sign", .tag = "Zone", .pos = {0, -3}, .size = {4, 1}, .trigger = true, .layer = layer("Ground")});
     GameObject& p = make({.name = "p", .tag = "Player", .pos = {0, 3}, .body = BodyType::Dynamic,
                           .layer = layer("Player")});
-    p.getComponent<Rigidbody2D>()->gravityScale = 1.0f;
+    p.getComponent<Rigidbody2D>()->setGravityScale(1.0f);
     frames(100);
     EXPECT_LT(pos2(p).y, -5.0f);
     EXPECT_TRUE(gEvents.empty());
@@ -523,7 +525,7 @@ TEST_F(PhysicsTest, FallingBodyLandsOnAStaticBoxAndItsTransformFollows) {
     GameObject& lid = make({.name = "lid", .tag = "Wall", .pos = {0, 0.75f}, .size = {1, 0.5f}}, &crate);
     scene().bringToLife(lid);
     auto* rb = crate.getComponent<Rigidbody2D>();
-    rb->gravityScale = 1.0f;
+    rb->setGravityScale(1.0f);
     frames(10);
     EXPECT_LT(pos2(crate).y, 4.0f);
     EXPECT_LT(rb->velocity().y, -1.0f);
@@ -590,11 +592,11 @@ TEST_F(PhysicsTest, MirroredAndScaledPlacement) {
         parent.transform().setLocalPosition({10, 0, 0});
         parent.transform().setLocalEulerAngles({0, c.parentYaw, 0});
         parent.transform().setLocalScale(c.parentScale);
-        if (c.body) parent.addComponent<Rigidbody2D>()->bodyType = *c.body;
+        if (c.body) parent.addComponent<Rigidbody2D>()->setBodyType(*c.body);
         GameObject& child = scene().createObject("child", &parent);
         auto* box = child.addComponent<BoxCollider2D>();
-        box->offset = {1.0f, 0.0f};
-        box->size = {0.5f, 0.5f};
+        box->setOffset({1.0f, 0.0f});
+        box->setSize({0.5f, 0.5f});
         scene().bringToLife(parent);
         EXPECT_TRUE(box->overlapPoint(c.inside));
         EXPECT_FALSE(box->overlapPoint(c.outside));
@@ -610,15 +612,15 @@ TEST_F(PhysicsTest, FieldChangesReshapeTheCollider) {
     GameObject& o = make({.name = "o", .tag = "Wall", .size = {1, 1}});
     auto* box = o.getComponent<BoxCollider2D>();
     EXPECT_FALSE(box->overlapPoint({1.0f, 0.0f}));
-    box->size = {3, 1};
+    box->setSize({3, 1});
     frames(1);
     EXPECT_TRUE(box->overlapPoint({1.0f, 0.0f}));
     GameObject& cap = make({.name = "cap", .tag = "Wall", .pos = {5, 0}, .size = {1, 3}, .shape = Shape::Capsule});
     auto* capsule = cap.getComponent<CapsuleCollider2D>();
     EXPECT_TRUE(capsule->overlapPoint({5.0f, 1.4f}));
     EXPECT_FALSE(capsule->overlapPoint({5.45f, 1.45f}));  // outside the round end
-    capsule->size = {3, 1};
-    capsule->horizontal = true;
+    capsule->setSize({3, 1});
+    capsule->setHorizontal(true);
     capsule->refreshShape();  // at once, without waiting for a step
     EXPECT_FALSE(capsule->overlapPoint({5.0f, 1.4f}));
     EXPECT_TRUE(capsule->overlapPoint({6.4f, 0.0f}));
@@ -663,7 +665,7 @@ TEST_F(PhysicsTest, EveryWayOfMovingAColliderIsSeenAtTheNextStep) {
             gEvents.clear();
             make({.name = "zone", .tag = "Zone", .pos = {5, 0}, .size = {1, 1}, .trigger = true});
             GameObject& holder = scene().createObject("holder");
-            if (onBody) holder.addComponent<Rigidbody2D>()->bodyType = BodyType::Kinematic;
+            if (onBody) holder.addComponent<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
             GameObject& mover = make({.name = "mover", .tag = "Mover", .size = {0.5f, 0.5f},
                                       .body = onBody ? std::nullopt : std::optional(BodyType::Kinematic)},
                                      &holder);
@@ -750,7 +752,7 @@ TEST_F(PhysicsTest, EveryWayOfGivingABodyAVelocityOrAMoveIsAppliedAtTheNextStep)
          }},
         {"a move and a new mass", BodyType::Dynamic, {0.5f, 0.0f},
          [](Rigidbody2D& rb) {
-             rb.mass = 3.0f;
+             rb.setMass(3.0f);
              rb.movePosition({0.5f, 0.0f});
          }},
         {"a jump", BodyType::Kinematic, {-4.0f, 0.0f}, [](Rigidbody2D& rb) { rb.movePosition({-4.0f, 0.0f}); }},
@@ -777,7 +779,7 @@ TEST_F(PhysicsTest, EveryWayOfChangingABodysMassIsSeenAtTheNextStep) {
         std::function<void(GameObject&, Rigidbody2D&)> change;
     };
     const std::vector<Case> cases = {
-        {"the mass", [](GameObject&, Rigidbody2D& rb) { rb.mass = 2.0f; }},
+        {"the mass", [](GameObject&, Rigidbody2D& rb) { rb.setMass(2.0f); }},
         {"the mass through the registry",
          [](GameObject&, Rigidbody2D& rb) {
              NoRefs refs;
@@ -785,13 +787,13 @@ TEST_F(PhysicsTest, EveryWayOfChangingABodysMassIsSeenAtTheNextStep) {
          }},
         {"kinematic and back, with the mass",
          [](GameObject&, Rigidbody2D& rb) {
-             rb.bodyType = BodyType::Kinematic;
-             rb.mass = 2.0f;
+             rb.setBodyType(BodyType::Kinematic);
+             rb.setMass(2.0f);
          }},
         {"a second collider",
          [](GameObject& o, Rigidbody2D& rb) {
-             rb.mass = 2.0f;
-             o.addComponent<CircleCollider2D>()->radius = 3.0f;
+             rb.setMass(2.0f);
+             o.addComponent<CircleCollider2D>()->setRadius(3.0f);
          }},
     };
     for (const Case& c : cases) {
@@ -802,11 +804,128 @@ TEST_F(PhysicsTest, EveryWayOfChangingABodysMassIsSeenAtTheNextStep) {
         auto* rb = o.getComponent<Rigidbody2D>();
         c.change(o, *rb);
         frames(1);
-        rb->bodyType = BodyType::Dynamic;
+        rb->setBodyType(BodyType::Dynamic);
         frames(1);
         rb->setVelocity({0.0f, 0.0f});
         rb->addImpulse({1.0f, 0.0f});
         EXPECT_NEAR(rb->velocity().x, 0.5f, 1e-5f);  // an impulse of 1 on a mass of 2
+    }
+}
+
+// The step looks only at colliders and bodies told that a field was written (and at those whose
+// object moved), so every way of writing each field must tell it: the setter in code, the
+// registry (what scenario `set`, effects and animations write through) and a template's copy
+// (what the admin panel and the game's spawns make). Each row writes one value to an object
+// that stood a step, and looks at what the world holds after the next one.
+TEST_F(PhysicsTest, EveryWayOfWritingAColliderFieldOrBodySettingIsSeenAtTheNextStep) {
+    auto fixture = [](GameObject& o) { return static_cast<b2Fixture*>(o.getComponent<Collider>()->fixture()); };
+    auto body = [](GameObject& o) { return static_cast<b2Body*>(o.getComponent<Rigidbody2D>()->body()); };
+    auto solidAt = [this](glm::vec2 p, unsigned mask = kAllLayers) {
+        return physics().overlapPoint(p, mask, false) != nullptr;
+    };
+    struct Case {
+        const char* field;  // as data names it; "layer" is the object's
+        Shape shape;
+        glm::vec2 size;
+        bool onBody;  // the field is the Rigidbody2D's
+        nlohmann::json value;
+        std::function<void(GameObject&)> write;  // the same value, in code
+        std::function<bool(GameObject&)> seen;
+    };
+    const std::vector<Case> cases = {
+        {"isTrigger", Shape::Box, {1, 1}, false, true,
+         [](GameObject& o) { o.getComponent<Collider>()->setTrigger(true); },
+         [&](GameObject&) { return !solidAt({0.0f, 0.0f}) && physics().overlapPoint({0.0f, 0.0f}) != nullptr; }},
+        {"offset", Shape::Box, {1, 1}, false, {3, 0},
+         [](GameObject& o) { o.getComponent<Collider>()->setOffset({3, 0}); },
+         [&](GameObject&) { return solidAt({3.0f, 0.0f}) && !solidAt({0.0f, 0.0f}); }},
+        {"friction", Shape::Box, {1, 1}, false, 0.9,
+         [](GameObject& o) { o.getComponent<Collider>()->setFriction(0.9f); },
+         [&](GameObject& o) { return fixture(o)->GetFriction() == 0.9f; }},
+        {"bounciness", Shape::Box, {1, 1}, false, 0.7,
+         [](GameObject& o) { o.getComponent<Collider>()->setBounciness(0.7f); },
+         [&](GameObject& o) { return fixture(o)->GetRestitution() == 0.7f; }},
+        {"size", Shape::Box, {1, 1}, false, {4, 1},
+         [](GameObject& o) { o.getComponent<BoxCollider2D>()->setSize({4, 1}); },
+         [&](GameObject&) { return solidAt({1.5f, 0.0f}); }},
+        {"radius", Shape::Circle, {0.5f, 0}, false, 2,
+         [](GameObject& o) { o.getComponent<CircleCollider2D>()->setRadius(2.0f); },
+         [&](GameObject&) { return solidAt({1.5f, 0.0f}); }},
+        {"size", Shape::Capsule, {1, 1}, false, {1, 4},
+         [](GameObject& o) { o.getComponent<CapsuleCollider2D>()->setSize({1, 4}); },
+         [&](GameObject&) { return solidAt({0.0f, 1.8f}); }},
+        {"horizontal", Shape::Capsule, {3, 1}, false, true,
+         [](GameObject& o) { o.getComponent<CapsuleCollider2D>()->setHorizontal(true); },
+         [&](GameObject&) { return solidAt({1.4f, 0.0f}) && !solidAt({0.0f, 1.4f}); }},
+        {"layer", Shape::Box, {1, 1}, false, "Ground", [](GameObject& o) { o.setLayer(layer("Ground")); },
+         [&](GameObject&) { return solidAt({0.0f, 0.0f}, 1u << layer("Ground")); }},
+        {"bodyType", Shape::Box, {1, 1}, true, "kinematic",
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->setBodyType(BodyType::Kinematic); },
+         [&](GameObject& o) { return body(o)->GetType() == b2_kinematicBody; }},
+        {"gravityScale", Shape::Box, {1, 1}, true, 2,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->setGravityScale(2.0f); },
+         [&](GameObject& o) { return body(o)->GetGravityScale() == 2.0f; }},
+        {"mass", Shape::Box, {1, 1}, true, 3,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->setMass(3.0f); },
+         [&](GameObject& o) { return std::fabs(body(o)->GetMass() - 3.0f) < 1e-5f; }},
+        {"linearDrag", Shape::Box, {1, 1}, true, 0.5,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->setLinearDrag(0.5f); },
+         [&](GameObject& o) { return body(o)->GetLinearDamping() == 0.5f; }},
+        {"freezeRotation", Shape::Box, {1, 1}, true, false,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->setFreezeRotation(false); },
+         [&](GameObject& o) { return !body(o)->IsFixedRotation(); }},
+        {"bullet", Shape::Box, {1, 1}, true, true,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->setBullet(true); },
+         [&](GameObject& o) { return body(o)->IsBullet(); }},
+    };
+    const char* shapeType[] = {"BoxCollider2D", "CircleCollider2D", "CapsuleCollider2D"};
+    enum class Way { Code, Registry, Template };
+    for (const Case& c : cases) {
+        for (Way way : {Way::Code, Way::Registry, Way::Template}) {
+            const bool isLayer = std::string(c.field) == "layer";
+            if (way == Way::Registry && isLayer) continue;  // not a component's field
+            SCOPED_TRACE(std::string(c.field) + " on a " + shapeType[static_cast<int>(c.shape)] +
+                         (way == Way::Code ? ", in code" : way == Way::Registry ? ", through the registry"
+                                                                                 : ", by a template"));
+            engine->newScene("test");
+            GameObject* o = nullptr;
+            if (way == Way::Template) {
+                // An object that stood a step, and a copy of a template that has the value.
+                make({.name = "other", .pos = {50, 0}});
+                nlohmann::json collider = {{"type", shapeType[static_cast<int>(c.shape)]}};
+                if (c.shape == Shape::Circle)
+                    collider["radius"] = c.size.x;
+                else
+                    collider["size"] = {c.size.x, c.size.y};
+                nlohmann::json rb = {{"type", "Rigidbody2D"}, {"gravityScale", 0}};
+                nlohmann::json root = {{"name", "o"}};
+                if (isLayer)
+                    root["layer"] = c.value;
+                else
+                    (c.onBody ? rb : collider)[c.field] = c.value;
+                root["components"] = nlohmann::json::array({collider});
+                if (c.onBody) root["components"].insert(root["components"].begin(), rb);
+                frames(1);
+                const Template t("probe", "probe.json", root);
+                o = scene().instantiate(t, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            } else {
+                o = &make({.name = "o", .size = c.size,
+                           .body = c.onBody ? std::optional(BodyType::Dynamic) : std::nullopt,
+                           .shape = c.shape});
+                frames(1);
+                ASSERT_FALSE(c.seen(*o)) << "the value the row writes is not the one the object starts with";
+                if (way == Way::Code) {
+                    c.write(*o);
+                } else {
+                    NoRefs refs;
+                    Component& target = c.onBody ? static_cast<Component&>(*o->getComponent<Rigidbody2D>())
+                                                 : *o->getComponent<Collider>();
+                    reflect::setField(target, c.field, c.value, refs);
+                }
+            }
+            frames(1);
+            EXPECT_TRUE(c.seen(*o));
+        }
     }
 }
 
@@ -869,8 +988,8 @@ TEST_F(PhysicsTest, SteppingIsDeterministic) {
                                   .size = {0.4f + 0.02f * static_cast<float>(i % 5), 0.5f},
                                   .body = BodyType::Dynamic, .shape = i % 3 == 0 ? Shape::Circle : Shape::Box});
             auto* rb = o.getComponent<Rigidbody2D>();
-            rb->gravityScale = 1.0f;
-            rb->freezeRotation = i % 2 == 0;
+            rb->setGravityScale(1.0f);
+            rb->setFreezeRotation(i % 2 == 0);
             bodies.push_back(&o);
         }
         frames(300);

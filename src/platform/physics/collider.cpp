@@ -60,6 +60,9 @@ void Collider::onDestroy() {
 void Collider::refreshShape() {
     scene().physics().impl().markDirty(*this);
 }
+void Collider::changedInWorld() {
+    scene().physics().impl().queueSync(*proxy_);
+}
 
 namespace {
 
@@ -67,11 +70,18 @@ namespace {
 template <class T>
 reflect::TypeBuilder<T> colliderType(const char* name) {
     return reflect::type<T>(name, "engine")
-        .template field<bool>("isTrigger", &Collider::isTrigger)
-        .template field<glm::vec2>("offset", &Collider::offset)
+        .template property<bool>(
+            "isTrigger", [](const T& c) { return c.isTrigger(); },
+            [](T& c, const bool& v) { c.setTrigger(v); })
+        .template property<glm::vec2>(
+            "offset", [](const T& c) { return c.offset(); }, [](T& c, const glm::vec2& v) { c.setOffset(v); })
         .within(-physics_detail::kMaxExtent, physics_detail::kMaxExtent)
-        .template field<float>("friction", &Collider::friction)
-        .template field<float>("bounciness", &Collider::bounciness);
+        .template property<float>(
+            "friction", [](const T& c) { return c.friction(); },
+            [](T& c, const float& v) { c.setFriction(v); })
+        .template property<float>(
+            "bounciness", [](const T& c) { return c.bounciness(); },
+            [](T& c, const float& v) { c.setBounciness(v); });
 }
 
 }  // namespace
@@ -79,14 +89,24 @@ reflect::TypeBuilder<T> colliderType(const char* name) {
 PUSTOSH_REGISTER {
     // Sizes as physics can take them: see physics_impl.hpp.
     constexpr double kMax = physics_detail::kMaxExtent;
-    colliderType<BoxCollider2D>("BoxCollider2D").field("size", &BoxCollider2D::size).within(0, kMax);
+    colliderType<BoxCollider2D>("BoxCollider2D")
+        .property<glm::vec2>(
+            "size", [](const BoxCollider2D& c) { return c.size(); },
+            [](BoxCollider2D& c, const glm::vec2& v) { c.setSize(v); })
+        .within(0, kMax);
     colliderType<CircleCollider2D>("CircleCollider2D")
-        .field("radius", &CircleCollider2D::radius)
+        .property<float>(
+            "radius", [](const CircleCollider2D& c) { return c.radius(); },
+            [](CircleCollider2D& c, const float& v) { c.setRadius(v); })
         .within(0, kMax);
     colliderType<CapsuleCollider2D>("CapsuleCollider2D")
-        .field("size", &CapsuleCollider2D::size)
+        .property<glm::vec2>(
+            "size", [](const CapsuleCollider2D& c) { return c.size(); },
+            [](CapsuleCollider2D& c, const glm::vec2& v) { c.setSize(v); })
         .within(0, kMax)
-        .field("horizontal", &CapsuleCollider2D::horizontal);
+        .property<bool>(
+            "horizontal", [](const CapsuleCollider2D& c) { return c.horizontal(); },
+            [](CapsuleCollider2D& c, const bool& v) { c.setHorizontal(v); });
 }
 
 }  // namespace pustosh

@@ -6,8 +6,10 @@
 // mirroring: on an object turned 180 degrees about y the offset's x flips.
 //
 // Field changes (size, radius, offset, isTrigger, friction, bounciness, the object's layer)
-// are picked up at the next physics step; refreshShape() forces a rebuild (also after moving
-// the object under or out of a Rigidbody2D with setParent).
+// are picked up at the next physics step: each setter (and so reflection, templates and the
+// admin panel) tells the physics world, which looks only at colliders told so and at those whose
+// object moved. refreshShape() forces a rebuild (also after moving the object under or out of a
+// Rigidbody2D with setParent).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,10 +33,26 @@ public:
     ColliderShape shape() const { return shape_; }
 
     // Scene values.
-    bool isTrigger = false;
-    glm::vec2 offset{0.0f};
-    float friction = 0.4f;
-    float bounciness = 0.0f;
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool on) {
+        isTrigger_ = on;
+        changed();
+    }
+    const glm::vec2& offset() const { return offset_; }
+    void setOffset(const glm::vec2& o) {
+        offset_ = o;
+        changed();
+    }
+    float friction() const { return friction_; }
+    void setFriction(float f) {
+        friction_ = f;
+        changed();
+    }
+    float bounciness() const { return bounciness_; }
+    void setBounciness(float b) {
+        bounciness_ = b;
+        changed();
+    }
 
     // The scene tag of the object this collider is on: what contact handlers test.
     const std::string& tag() const;
@@ -64,29 +82,65 @@ public:
 
 protected:
     void* fixture_ = nullptr;
+    // A field that shapes the collider was written: the physics world looks at it at the next step.
+    void changed() {
+        if (proxy_) changedInWorld();
+    }
 
 private:
+    void changedInWorld();
     physics_detail::Proxy* proxy_ = nullptr;
     std::uint64_t serial_;
     ColliderShape shape_;
+    bool isTrigger_ = false;
+    glm::vec2 offset_{0.0f};
+    float friction_ = 0.4f;
+    float bounciness_ = 0.0f;
 };
 
 class BoxCollider2D : public Collider {
 public:
-    glm::vec2 size{1.0f, 1.0f};
+    const glm::vec2& size() const { return size_; }
+    void setSize(const glm::vec2& s) {
+        size_ = s;
+        changed();
+    }
+
+private:
+    glm::vec2 size_{1.0f, 1.0f};
 };
 
 class CircleCollider2D : public Collider {
 public:
     CircleCollider2D() : Collider(ColliderShape::Circle) {}
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        changed();
+    }
+
+private:
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider2D : public Collider {
 public:
     CapsuleCollider2D() : Collider(ColliderShape::Capsule) {}
-    glm::vec2 size{0.5f, 1.0f};
-    bool horizontal = false;  // vertical by default: the round ends at top and bottom
+    const glm::vec2& size() const { return size_; }
+    void setSize(const glm::vec2& s) {
+        size_ = s;
+        changed();
+    }
+    // Vertical by default: the round ends at top and bottom.
+    bool horizontal() const { return horizontal_; }
+    void setHorizontal(bool on) {
+        horizontal_ = on;
+        changed();
+    }
+
+private:
+    glm::vec2 size_{0.5f, 1.0f};
+    bool horizontal_ = false;
 };
 
 }  // namespace pustosh

@@ -2,6 +2,7 @@
 // rigidbody (or a static body of its own), building its shape in the body's frame, and keeping
 // bodies and transforms in step with each other around the Box2D step.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -113,21 +114,21 @@ Pose poseOf(const Transform& t) {
 ShapeInputs inputsOf(const Proxy& x) {
     const Collider& c = *x.collider;
     ShapeInputs in;
-    in.offset = c.offset;
-    in.trigger = c.isTrigger;
-    in.friction = c.friction;
-    in.bounciness = c.bounciness;
+    in.offset = c.offset();
+    in.trigger = c.isTrigger();
+    in.friction = c.friction();
+    in.bounciness = c.bounciness();
     switch (x.kind) {
         case ShapeKind::Box:
-            in.dims = static_cast<const BoxCollider2D&>(c).size;
+            in.dims = static_cast<const BoxCollider2D&>(c).size();
             break;
         case ShapeKind::Circle:
-            in.dims = {static_cast<const CircleCollider2D&>(c).radius, 0.0f};
+            in.dims = {static_cast<const CircleCollider2D&>(c).radius(), 0.0f};
             break;
         case ShapeKind::Capsule: {
             auto& cap = static_cast<const CapsuleCollider2D&>(c);
-            in.dims = cap.size;
-            in.horizontal = cap.horizontal;
+            in.dims = cap.size();
+            in.horizontal = cap.horizontal();
             break;
         }
     }
@@ -147,15 +148,51 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     if (c.proxy()) return;
     auto x = std::make_unique<Proxy>();
     x->collider = &c;
+    x->object = &c.gameObject();
     x->kind = c.shape();
     x->serial = c.serial();
     x->reg = nextReg++;
     x->layer = c.gameObject().layer();
     x->index = proxies.size();
     c.setProxy(x.get());
+    link(c.gameObject(), *x);
     watch(c.gameObject());
     queue(*x);
     proxies.push_back(std::move(x));
+}
+
+void PhysicsWorld::Impl::link(GameObject& o, Record& r) {
+    r.nextOnObject = o.physicsRecords();
+    o.physicsRecords() = &r;
+}
+
+void PhysicsWorld::Impl::unlink(GameObject& o, Record& r) {
+    for (Record** at = &o.physicsRecords(); *at; at = &(*at)->nextOnObject)
+        if (*at == &r) {
+            *at = r.nextOnObject;
+            r.nextOnObject = nullptr;
+            return;
+        }
+}
+
+void PhysicsWorld::Impl::queueSync(Proxy& x) {
+    if (x.syncQueued) return;
+    x.syncQueued = true;
+    syncQueue.push_back(&x);
+}
+
+void PhysicsWorld::Impl::queueSettings(Rigidbody2D& rb) {
+    auto* b2 = static_cast<b2Body*>(rb.body());
+    if (!b2) return;  // read when its body is made
+    Body* b = bodyOf(b2);
+    if (b->settingsQueued) return;
+    b->settingsQueued = true;
+    settingsQueue.push_back(b);
+}
+
+void PhysicsWorld::Impl::layerChanged(GameObject& o) {
+    for (Record* r = o.physicsRecords(); r; r = r->nextOnObject)
+        if (!r->isBody) queueSync(*static_cast<Proxy*>(r));
 }
 
 void PhysicsWorld::Impl::queue(Proxy& x) {
@@ -227,6 +264,8 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     if (x->queued)
         if (auto it = std::find(dirtyProxies.begin(), dirtyProxies.end(), x); it != dirtyProxies.end())
             dirtyProxies.erase(it);
+    if (x->syncQueued) std::replace(syncQueue.begin(), syncQueue.end(), x, static_cast<Proxy*>(nullptr));
+    unlink(c.gameObject(), *x);
     dropLeaf(*x);
     if (x->refitQueued) std::replace(movedOwn.begin(), movedOwn.end(), x, static_cast<Proxy*>(nullptr));
     destroyFixtures(*x);
@@ -262,22 +301,24 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     b->object = &rb.gameObject();
     b->synced = poseOf(rb.transform());
     b2BodyDef def;
-    def.type = toB2(rb.bodyType);
+    def.type = toB2(rb.type());
     def.position = b->synced.p;
     def.angle = b->synced.angle;
     def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
     b->body = world.CreateBody(&def);
-    b->type = rb.bodyType;
-    b->gravityScale = rb.gravityScale;
-    b->drag = rb.linearDrag;
-    b->freeze = rb.freezeRotation;
-    b->bullet = rb.bullet;
-    b->mass = rb.mass;
+    b->before = b->synced;
+    b->type = rb.type();
+    b->gravityScale = rb.gravityScale();
+    b->drag = rb.linearDrag();
+    b->freeze = rb.freezeRotation();
+    b->bullet = rb.bullet();
+    b->mass = rb.mass();
     b->body->SetGravityScale(b->gravityScale);
     b->body->SetLinearDamping(b->drag);
     b->body->SetFixedRotation(b->freeze);
     b->body->SetBullet(b->bullet);
     rb.setBody(b->body);
+    link(rb.gameObject(), *b);
     watch(rb.gameObject());
     b->index = bodies.size();
     Body* raw = b.get();
@@ -313,6 +354,9 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
     }
     if (b->massDirty) std::replace(massQueue.begin(), massQueue.end(), b, static_cast<Body*>(nullptr));
     if (b->pendingQueued) std::replace(pendingQueue.begin(), pendingQueue.end(), b, static_cast<Body*>(nullptr));
+    if (b->settingsQueued)
+        std::replace(settingsQueue.begin(), settingsQueue.end(), b, static_cast<Body*>(nullptr));
+    unlink(rb.gameObject(), *b);
     world.DestroyBody(b2);
     rb.setBody(nullptr);
     unwatch(rb.gameObject());
@@ -383,19 +427,25 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
     syncProxy(x, true);
 }
 
-void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force) {
-    Collider& c = *x.collider;
+void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force, bool fields) {
     if (!x.body) return;
-    const int layer = c.gameObject().layer();
-    if (layer != x.layer) {
-        x.layer = layer;
-        refilter(x);
+    GameObject& o = *x.object;
+    ShapeInputs in = x.inputs;
+    if (force || fields) {
+        const int layer = o.layer();
+        if (layer != x.layer) {
+            x.layer = layer;
+            refilter(x);
+            // Its leaf goes to the tree of the new layer now, not when it next moves: queries and
+            // the pair search look for it there.
+            if (x.leaf >= 0) fitLeaf(x);
+        }
+        in = inputsOf(x);
     }
-    const ShapeInputs in = inputsOf(x);
     // Unmoved (its object's transform, and so its body's placement, is as at the last sync) and
     // unchanged: nothing to do.
-    if (!force && x.built && in == x.inputs && c.gameObject().physicsMovedSlot() < 0) return;
-    const glm::mat4& w = c.transform().localToWorld();
+    if (!force && x.built && in == x.inputs && o.physicsMovedSlot() < 0) return;
+    const glm::mat4& w = o.transform().localToWorld();
     Body& b = *x.body;
     Frame rel;
     if (x.own) {
@@ -415,7 +465,7 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force) {
         rel.origin = {0.0f, 0.0f};
         rel.angle = 0.0f;
     } else {
-        const bool sameObject = &c.gameObject() == b.object;
+        const bool sameObject = &o == b.object;
         glm::mat4 key = w;
         if (sameObject) key[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);  // the body carries the translation
         if (!force && x.built && key == x.lastWorld && in == x.inputs &&
@@ -436,6 +486,8 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force) {
     const bool materialSame = in.trigger == x.inputs.trigger && in.friction == x.inputs.friction &&
                               in.bounciness == x.inputs.bounciness && in.horizontal == x.inputs.horizontal;
     x.inputs = in;
+    // A field that is not a number differs from itself: it is looked at again at every step.
+    if (!(in == in)) queueSync(x);
     if (!force && x.built && materialSame && nearlySame(spec, x.spec)) return;
     rebuild(x, spec);
 }
@@ -510,29 +562,116 @@ void PhysicsWorld::Impl::refilter(Proxy& x) {
 
 // --- bodies around the step ----------------------------------------------------------------
 
+namespace {
+
+void mark(std::vector<std::uint64_t>& marks, size_t slot) {
+    marks[slot >> 6] |= std::uint64_t{1} << (slot & 63);
+}
+
+// Calls f(slot) for every marked slot, lowest first, and clears the marks.
+template <class F>
+void forMarked(std::vector<std::uint64_t>& marks, F&& f) {
+    for (size_t w = 0; w < marks.size(); ++w) {
+        std::uint64_t bits = marks[w];
+        marks[w] = 0;
+        while (bits) {
+            f(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            bits &= bits - 1;
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::syncBeforeStep() {
+    // Only records something was done to need a look: a body whose settings were written or whose
+    // object moved, a collider whose fields or layer were written or whose object moved. What
+    // reaches Box2D or the trigger trees goes in the order of the body and collider lists, as a
+    // pass over all of them would take it, so Box2D sees the same calls in the same order. Two
+    // things go at once, while the moved object is at hand: the move of a body with no solid
+    // shapes (it touches that body alone), and the look at a collider on its own body's object
+    // that nothing but a move changed (it changes nothing when only the placement moved).
+    bodyMarks.assign((bodies.size() + 63) / 64, 0);
+    proxyMarks.assign((proxies.size() + 63) / 64, 0);
+    for (Body* b : settingsQueue)
+        if (b) mark(bodyMarks, b->index);
+    settingsQueue.clear();
+    for (Proxy* x : syncQueue)
+        if (x) mark(proxyMarks, x->index);
+    syncQueue.clear();
+    for (GameObject*& o : owner.movedObjects()) {
+        if (!o) continue;
+        bool done = true;
+        for (Record* r = o->physicsRecords(); r; r = r->nextOnObject) {
+            if (r->isBody) {
+                Body& b = *static_cast<Body*>(r);
+                if (b.settingsQueued || b.body->GetFixtureList()) {
+                    mark(bodyMarks, b.index);
+                    done = false;
+                } else {
+                    pushPose(b);
+                }
+            } else if (Proxy& x = *static_cast<Proxy*>(r); !inStep(x)) {
+                mark(proxyMarks, x.index);
+                done = false;
+            }
+        }
+        if (done) {  // its transform was worked out above
+            o->physicsMovedSlot() = -1;
+            o = nullptr;
+        }
+    }
+    forMarked(bodyMarks, [&](size_t slot) {
+        Body& b = *bodies[slot];
+        if (b.settingsQueued) {
+            b.settingsQueued = false;
+            applySettings(b);
+        }
+        if (b.object->physicsMovedSlot() >= 0) pushPose(b);
+    });
+    forMarked(proxyMarks, [&](size_t slot) {
+        Proxy& x = *proxies[slot];
+        const bool fields = x.syncQueued;
+        x.syncQueued = false;
+        syncProxy(x, false, fields);
+    });
+}
+
+bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
+    // What syncProxy finds for such a collider: its shape in its body's frame depends on the
+    // object's turn and scale only, which it compares.
+    if (x.syncQueued || x.own || !x.body || !x.built || x.body->object != x.object) return false;
+    glm::mat4 key = x.object->transform().localToWorld();
+    key[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    return key == x.lastWorld;
+}
+
 void PhysicsWorld::Impl::applySettings(Body& b) {
     const Rigidbody2D& rb = *b.rb;
     b2Body* body = b.body;
-    if (rb.bodyType != b.type) {
-        b.type = rb.bodyType;
+    if (rb.type() != b.type) {
+        b.type = rb.type();
         body->SetType(toB2(b.type));
         dirtyMass(b);
     }
-    if (rb.gravityScale != b.gravityScale) {
-        b.gravityScale = rb.gravityScale;
+    if (rb.gravityScale() != b.gravityScale) {
+        b.gravityScale = rb.gravityScale();
         body->SetGravityScale(saneFloat(b.gravityScale, 1.0e3f));
         body->SetAwake(true);
     }
-    if (rb.linearDrag != b.drag) {
-        b.drag = rb.linearDrag;
+    if (rb.linearDrag() != b.drag) {
+        b.drag = rb.linearDrag();
         body->SetLinearDamping(std::max(0.0f, saneFloat(b.drag, 1.0e3f)));
     }
-    if (rb.freezeRotation != b.freeze) {
-        body->SetFixedRotation(b.freeze = rb.freezeRotation);
+    if (rb.freezeRotation() != b.freeze) {
+        body->SetFixedRotation(b.freeze = rb.freezeRotation());
         dirtyMass(b);
     }
-    if (rb.bullet != b.bullet) body->SetBullet(b.bullet = rb.bullet);
-    if (rb.mass != b.mass) dirtyMass(b);
+    if (rb.bullet() != b.bullet) body->SetBullet(b.bullet = rb.bullet());
+    if (rb.mass() != b.mass) dirtyMass(b);
+    // A setting that is not a number differs from itself: it is seen again at every step.
+    if (!(b.gravityScale == b.gravityScale && b.drag == b.drag && rb.mass() == rb.mass()))
+        queueSettings(*b.rb);
 }
 
 void PhysicsWorld::Impl::dirtyMass(Body& b) {
@@ -552,7 +691,7 @@ void PhysicsWorld::Impl::queuePending(Rigidbody2D& rb) {
 
 void PhysicsWorld::Impl::applyMass(Body& b) {
     b.massDirty = false;
-    b.mass = b.rb->mass;
+    b.mass = b.rb->mass();
     if (b.type != BodyType::Dynamic) return;
     b2Body* body = b.body;
     body->ResetMassData();
@@ -574,6 +713,7 @@ void PhysicsWorld::Impl::pushPose(Body& b) {
         // A body without solid shapes has no contacts to find: it need not wake for a move.
         if (b.body->GetFixtureList()) b.body->SetAwake(true);
         b.synced = pose;
+        b.before = pose;
         b.pushed = true;
     }
 }
@@ -593,12 +733,14 @@ void PhysicsWorld::Impl::settle(Body& b) {
 bool PhysicsWorld::Impl::readBack(Body& b) {
     const b2Vec2 p = b.body->GetPosition();
     const float a = b.body->GetAngle();
-    if (p.x == b.before.p.x && p.y == b.before.p.y && a == b.before.angle) return false;
+    const Pose before = b.before;
+    b.before = {p, a};
+    if (p.x == before.p.x && p.y == before.p.y && a == before.angle) return false;
     Transform& t = b.object->transform();
     const glm::vec3 wp = t.position();
     t.setPosition({p.x, p.y, wp.z});
-    if (a != b.before.angle)
-        t.setRotation(glm::angleAxis(a - b.before.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * t.rotation());
+    if (a != before.angle)
+        t.setRotation(glm::angleAxis(a - before.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * t.rotation());
     b.synced = poseOf(t.localToWorld(), b.turn);
     return true;
 }

@@ -91,6 +91,14 @@ bool nearlySame(const ShapeSpec& a, const ShapeSpec& b);
 
 struct Proxy;
 
+// What every collider and body record has: the next record kept for the same object (the list
+// starts at GameObject::physicsRecords), so that the step finds an object's records when it moved.
+struct Record {
+    Record* nextOnObject = nullptr;
+    size_t index = 0;  // slot in Impl::bodies (rigidbodies only) or Impl::proxies
+    bool isBody = false;
+};
+
 // Lists a collider or body record keeps: storage from the block pool, as the records themselves
 // (the fight adds and removes thousands of them).
 using IndexList = pool::Vector<std::uint32_t>;
@@ -106,14 +114,16 @@ struct Part {
 
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
 // many records reads as few cache lines of each as it can.
-struct Body : pool::Pooled {
+struct Body : pool::Pooled, Record {
+    Body() { isBody = true; }
     b2Body* body = nullptr;
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
-    Pose before;  // the body's pose just before the Box2D step
+    Pose before;  // the b2Body's pose as it stands (before the next Box2D step)
     bool massDirty = false;  // in Impl::massQueue
     bool pendingQueued = false;  // in Impl::pendingQueue
+    bool settingsQueued = false;  // in Impl::settingsQueue
     bool moving = false;  // movePosition this step: velocity to restore afterwards
     bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
     // Settings as last applied to Box2D.
@@ -123,13 +133,13 @@ struct Body : pool::Pooled {
     b2Vec2 savedVelocity{0.0f, 0.0f};
     TurnCache turn;
     pool::Vector<Proxy*> proxies;  // attached colliders in attach order
-    size_t index = 0;             // slot in Impl::bodies (rigidbodies only)
     std::uint64_t id = 0;         // never reused, unlike the address
 };
 
 // Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
-struct Proxy : pool::Pooled {
+struct Proxy : pool::Pooled, Record {
     Collider* collider = nullptr;
+    GameObject* object = nullptr;  // the collider's
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
     std::uint64_t serial = 0;  // the collider's creation order
     std::uint64_t reg = 0;     // registration number: a collider switched off and on gets a new one
@@ -160,11 +170,11 @@ struct Proxy : pool::Pooled {
     bool queued = false;  // in Impl::dirtyProxies
     bool candidateTrigger = false;
     bool refitQueued = false;  // in Impl::movedOwn
+    bool syncQueued = false;   // in Impl::syncQueue
     ShapeInputs inputs;
     Pose lastBodyPose;
     glm::mat4 lastWorld{0.0f};
     std::unique_ptr<Body> own;
-    size_t index = 0;                    // slot in Impl::proxies
     IndexList pairIdx;  // its touching pairs: indices into Impl::pairs, while pairsAt == Impl::commits
     unsigned pairsAt = 0;
     IndexList candIdx;
@@ -268,6 +278,11 @@ struct PhysicsWorld::Impl {
     // at the next step (null: removed meanwhile).
     std::vector<Body*> massQueue;
     std::vector<Body*> pendingQueue;
+    // Bodies whose settings and colliders whose fields or layer were written since the last step
+    // (null: removed meanwhile), and the records the step visits, by slot (one bit each).
+    std::vector<Body*> settingsQueue;
+    std::vector<Proxy*> syncQueue;
+    std::vector<std::uint64_t> bodyMarks, proxyMarks;
     std::vector<Proxy*> flushing;
     float stepLength = 0.02f;
 
@@ -282,12 +297,25 @@ struct PhysicsWorld::Impl {
     // After the sync: every moved object's transform is worked out (so that its next change
     // reports again) and the list starts afresh.
     void clearMoved();
+    void link(GameObject& o, physics_detail::Record& r);
+    void unlink(GameObject& o, physics_detail::Record& r);
+    void queueSync(Proxy& x);
+    void queueSettings(Rigidbody2D& rb);
+    void layerChanged(GameObject& o);
+    // Before the step: the bodies, then the colliders, whose settings or fields were written or
+    // whose object moved, each in the order of its list.
+    void syncBeforeStep();
+    // Whether a moved collider whose fields were not written needs no look: it is on its body's
+    // object and the object did not turn or scale.
+    bool inStep(const Proxy& x) const;
     void addBody(Rigidbody2D& rb);
     void removeBody(Rigidbody2D& rb);
     // Attaches new and changed colliders (before steps and queries).
     void flush();
     void attach(Proxy& x);
-    void syncProxy(Proxy& x, bool force);
+    // Brings the collider's shape in step with its object's placement and, when `fields` (or
+    // `force`) says they may have changed, with its fields and the object's layer.
+    void syncProxy(Proxy& x, bool force, bool fields = true);
     void rebuild(Proxy& x, const physics_detail::ShapeSpec& spec);
     void destroyFixtures(Proxy& x);
     void applySettings(Body& b);

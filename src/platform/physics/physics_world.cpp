@@ -111,11 +111,13 @@ PhysicsWorld::Impl::~Impl() {
         x->collider->setFixture(nullptr);
         x->collider->gameObject().physicsItems() = 0;
         x->collider->gameObject().physicsMovedSlot() = -1;
+        x->collider->gameObject().physicsRecords() = nullptr;
     }
     for (auto& b : bodies) {
         b->rb->setBody(nullptr);
         b->object->physicsItems() = 0;
         b->object->physicsMovedSlot() = -1;
+        b->object->physicsRecords() = nullptr;
     }
 }
 
@@ -127,6 +129,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::layerChanged(GameObject& o) {
+    impl_->layerChanged(o);
+}
 
 void PhysicsWorld::beginShutdown() {
     shuttingDown_ = true;
@@ -212,19 +218,11 @@ void PhysicsWorld::step(float h) {
     std::optional<FrameProfile::Scope> timing(std::in_place, FrameProfile::Physics);
     m.stepLength = h;
     m.flush();
-    // Settings and collider fields are plain values code may write at any time, so they are
-    // compared on every body and collider (cheap); placements only where something moved.
-    for (auto& b : m.bodies) {
-        m.applySettings(*b);
-        if (b->object->physicsMovedSlot() >= 0) m.pushPose(*b);
-        // Taken before movePosition so that a static body moved by it is read back too (nothing
-        // below moves a body before then).
-        b->before = {b->body->GetPosition(), b->body->GetAngle()};
-    }
-    for (auto& x : m.proxies) m.syncProxy(*x, false);
+    m.syncBeforeStep();
     m.clearMoved();
     // Masses once the shapes are built, then velocities and moves given since the last step, in
-    // the order of the body list (a move can be a jump, which Box2D files in that order).
+    // the order of the body list (a move can be a jump, which Box2D files in that order). A jump
+    // leaves the body's `before` as it was, so the body is read back to where it jumped.
     for (Body* b : m.massQueue)
         if (b && b->massDirty) m.applyMass(*b);
     m.massQueue.clear();

@@ -73,6 +73,10 @@ public:
     // which trigger handlers they found the object lacks).
     void noteComponentAdded(GameObject& o);
 
+    // Internal: the object's layer changed (GameObject::setLayer): its colliders take it at the
+    // next step.
+    void layerChanged(GameObject& o);
+
     // The scene is being torn down: no more events, bodies go silently.
     void beginShutdown();
     bool shuttingDown() const { return shuttingDown_; }

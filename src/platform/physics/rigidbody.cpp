@@ -99,6 +99,10 @@ void Rigidbody2D::movePosition(const glm::vec2& p) {
     queuePending();
 }
 
+void Rigidbody2D::changedInWorld() {
+    scene().physics().impl().queueSettings(*this);
+}
+
 void Rigidbody2D::queuePending() {
     if (body_) scene().physics().impl().queuePending(*this);
 }
@@ -137,16 +141,28 @@ struct Codec<BodyType> {
 namespace pustosh {
 
 PUSTOSH_REGISTER {
+    using RB = Rigidbody2D;
     reflect::type<Rigidbody2D>("Rigidbody2D", "engine")
-        .field("bodyType", &Rigidbody2D::bodyType)
-        .field("gravityScale", &Rigidbody2D::gravityScale)
+        .property<BodyType>(
+            "bodyType", [](const RB& rb) { return rb.type(); },
+            [](RB& rb, const BodyType& t) { rb.setBodyType(t); })
+        .property<float>(
+            "gravityScale", [](const RB& rb) { return rb.gravityScale(); },
+            [](RB& rb, const float& v) { rb.setGravityScale(v); })
         .within(-1.0e3, 1.0e3)
-        .field("mass", &Rigidbody2D::mass)
+        .property<float>(
+            "mass", [](const RB& rb) { return rb.mass(); }, [](RB& rb, const float& v) { rb.setMass(v); })
         .within(0, 1.0e6)
-        .field("linearDrag", &Rigidbody2D::linearDrag)
+        .property<float>(
+            "linearDrag", [](const RB& rb) { return rb.linearDrag(); },
+            [](RB& rb, const float& v) { rb.setLinearDrag(v); })
         .within(0, 1.0e3)
-        .field("freezeRotation", &Rigidbody2D::freezeRotation)
-        .field("bullet", &Rigidbody2D::bullet)
+        .property<bool>(
+            "freezeRotation", [](const RB& rb) { return rb.freezeRotation(); },
+            [](RB& rb, const bool& v) { rb.setFreezeRotation(v); })
+        .property<bool>(
+            "bullet", [](const RB& rb) { return rb.bullet(); },
+            [](RB& rb, const bool& v) { rb.setBullet(v); })
         .property<glm::vec2>(
             "velocity", [](const Rigidbody2D& rb) { return rb.velocity(); },
             [](Rigidbody2D& rb, const glm::vec2& v) { rb.setVelocity(v); })

@@ -18,16 +18,39 @@ class Rigidbody2D : public Component {
 public:
     ~Rigidbody2D() override;
 
-    // Scene values. Changes made after the body exists take effect at the next physics step.
-    BodyType bodyType = BodyType::Dynamic;
-    float gravityScale = 1.0f;
-    float mass = 1.0f;
-    float linearDrag = 0.0f;
-    bool freezeRotation = true;
-    bool bullet = false;  // continuous collision for fast movers
-
-    BodyType type() const { return bodyType; }
-    void setBodyType(BodyType t) { bodyType = t; }
+    // Scene values. Changes made after the body exists take effect at the next physics step
+    // (each setter tells the physics world, which looks only at bodies told so).
+    BodyType type() const { return bodyType_; }
+    void setBodyType(BodyType t) {
+        bodyType_ = t;
+        changed();
+    }
+    float gravityScale() const { return gravityScale_; }
+    void setGravityScale(float s) {
+        gravityScale_ = s;
+        changed();
+    }
+    float mass() const { return mass_; }
+    void setMass(float m) {
+        mass_ = m;
+        changed();
+    }
+    float linearDrag() const { return linearDrag_; }
+    void setLinearDrag(float d) {
+        linearDrag_ = d;
+        changed();
+    }
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool on) {
+        freezeRotation_ = on;
+        changed();
+    }
+    // Continuous collision for fast movers.
+    bool bullet() const { return bullet_; }
+    void setBullet(bool on) {
+        bullet_ = on;
+        changed();
+    }
     glm::vec2 velocity() const;
     void setVelocity(const glm::vec2& v);
     float angularVelocity() const;  // degrees per second
@@ -54,7 +77,17 @@ public:
 
 private:
     void queuePending();  // with the physics world, once it has a body
+    void changed() {
+        if (body_) changedInWorld();
+    }
+    void changedInWorld();
     void* body_ = nullptr;
+    BodyType bodyType_ = BodyType::Dynamic;
+    float gravityScale_ = 1.0f;
+    float mass_ = 1.0f;
+    float linearDrag_ = 0.0f;
+    bool freezeRotation_ = true;
+    bool bullet_ = false;
     glm::vec2 pendingVelocity_{0.0f};
     bool hasPendingVelocity_ = false;
     float pendingAngular_ = 0.0f;

@@ -23,6 +23,12 @@ void GameObject::setTagId(int tagId) {
     if (old != tagId_) scene_->onTagChanged(*this, old);
 }
 
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (physicsItems_) scene_->physics().layerChanged(*this);
+}
+
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;

@@ -16,6 +16,9 @@
 namespace pustosh {
 
 class Scene;
+namespace physics_detail {
+struct Record;
+}
 
 namespace detail {
 // dynamic_cast<T*>(c), remembered per dynamic class: where a component of that class holds its T
@@ -60,7 +63,8 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    // Colliders on the object take a new layer at the next physics step.
+    void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -115,6 +119,8 @@ public:
     // object, and the object's place in its list of objects moved since the last step (-1: none).
     std::uint32_t& physicsItems() { return physicsItems_; }
     std::int32_t& physicsMovedSlot() { return physicsMoved_; }
+    // The first of the records it keeps for the object's colliders and bodies (linked).
+    physics_detail::Record*& physicsRecords() { return physicsRecords_; }
 
 private:
     friend class Scene;
@@ -134,6 +140,7 @@ private:
     float placeX_ = 0.0f;      // the x it is filed under there
     std::uint32_t physicsItems_ = 0;
     std::int32_t physicsMoved_ = -1;
+    physics_detail::Record* physicsRecords_ = nullptr;
     size_t slot_ = 0;  // index in the scene's object list
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
