@@ -701,9 +701,9 @@ TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
          }, {10, 2.5f}, glm::vec2{2.5f, 0}, false},
         {"moved only", [](GameObject& b) { b.transform().setPosition({0, 3, 0}); }, {2.5f, 3},
          glm::vec2{2.5f, 0}, true},
-        {"made longer", [](GameObject& b) { b.getComponent<BoxCollider2D>()->size = {10, 0.2f}; }, {4.5f, 0},
+        {"made longer", [](GameObject& b) { b.getComponent<BoxCollider2D>()->setSize({10, 0.2f}); }, {4.5f, 0},
          std::nullopt, false},
-        {"offset", [](GameObject& b) { b.getComponent<BoxCollider2D>()->offset = {0, 3}; }, {2.5f, 3},
+        {"offset", [](GameObject& b) { b.getComponent<BoxCollider2D>()->setOffset({0, 3}); }, {2.5f, 3},
          glm::vec2{2.5f, 0}, true},
     };
     for (const Case& c : cases) {
