@@ -679,6 +679,47 @@ TEST_F(PhysicsTest, EveryWayOfMovingAColliderIsSeenAtTheNextStep) {
     }
 }
 
+// A body the step alone moved is not looked at again at the next step (its records are in step
+// with the transform it was read back to); whatever moves it after that must still be seen: code
+// moving it, turning it over (mirroring its collider's offset) or moving its parent.
+TEST_F(PhysicsTest, WhatMovesABodyAfterItsStepIsSeenAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& holder, GameObject& mover)> move;
+        glm::vec2 body;   // where the body is after the next step
+        float offsetX;    // the collider's offset from it then
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](GameObject&, GameObject&) {}, {0.3f, 0.0f}, 1.0f},
+        {"code moving it", [](GameObject&, GameObject& m) { m.transform().setPosition({20, 0, 0}); },
+         {20.1f, 0.0f}, 1.0f},
+        {"code turning it over",
+         [](GameObject&, GameObject& m) { m.transform().setLocalEulerAngles({0, 180, 0}); }, {0.3f, 0.0f},
+         -1.0f},
+        {"its parent moved", [](GameObject& h, GameObject&) { h.transform().setLocalPosition({0, 5, 0}); },
+         {0.3f, 5.0f}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("test");
+        GameObject& holder = scene().createObject("holder");
+        GameObject& mover = make({.name = "mover", .tag = "Mover", .size = {0.5f, 0.5f}, .body = BodyType::Kinematic},
+                                 &holder);
+        mover.getComponent<Collider>()->setOffset({1, 0});
+        scene().bringToLife(holder);
+        mover.getComponent<Rigidbody2D>()->setVelocity({5, 0});
+        frames(2);  // moved by its velocity, read back
+        ASSERT_NEAR(pos2(mover).x, 0.2f, 1e-4f);
+        c.move(holder, mover);
+        frames(1);
+        EXPECT_NEAR(pos2(mover).x, c.body.x, 1e-4f);
+        EXPECT_NEAR(pos2(mover).y, c.body.y, 1e-4f);
+        const glm::vec2 at = c.body + glm::vec2(c.offsetX, 0.0f), away = c.body - glm::vec2(c.offsetX, 0.0f);
+        EXPECT_TRUE(mover.getComponent<Collider>()->overlapPoint(at));
+        EXPECT_FALSE(mover.getComponent<Collider>()->overlapPoint(away));
+    }
+}
+
 // Velocities and moves given between steps wait in a list of their own; every way of giving one
 // is applied at the next step.
 // A long thin trigger on a moving body, turned, moved, resized or offset between steps: the pairs

@@ -300,23 +300,27 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     b->rb = &rb;
     b->object = &rb.gameObject();
     b->synced = poseOf(rb.transform());
-    b2BodyDef def;
-    def.type = toB2(rb.type());
-    def.position = b->synced.p;
-    def.angle = b->synced.angle;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
-    b->body = world.CreateBody(&def);
-    b->before = b->synced;
     b->type = rb.type();
     b->gravityScale = rb.gravityScale();
     b->drag = rb.linearDrag();
     b->freeze = rb.freezeRotation();
     b->bullet = rb.bullet();
     b->mass = rb.mass();
-    b->body->SetGravityScale(b->gravityScale);
-    b->body->SetLinearDamping(b->drag);
-    b->body->SetFixedRotation(b->freeze);
-    b->body->SetBullet(b->bullet);
+    // The settings go in with the body (what setting them on a new body leaves, without working
+    // out a fixed rotation's mass on the way: applyMass does that below).
+    b2BodyDef def;
+    def.type = toB2(rb.type());
+    def.position = b->synced.p;
+    def.angle = b->synced.angle;
+    def.gravityScale = b->gravityScale;
+    const bool dragFits = b->drag >= 0.0f && std::isfinite(b->drag);  // what Box2D takes in a definition
+    if (dragFits) def.linearDamping = b->drag;
+    def.fixedRotation = b->freeze;
+    def.bullet = b->bullet;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
+    b->body = world.CreateBody(&def);
+    if (!dragFits) b->body->SetLinearDamping(b->drag);
+    b->before = b->synced;
     rb.setBody(b->body);
     link(rb.gameObject(), *b);
     watch(rb.gameObject());
@@ -332,9 +336,10 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        if (o->physicsItems() > 0)  // an object with no collider in the world has none to attach
-            for (auto& comp : o->components())
-                if (auto* col = dynamic_cast<Collider*>(comp.get())) markDirty(*col);
+        // The colliders in the world are among the object's records (an object with none has
+        // nothing to attach).
+        for (Record* r = o->physicsRecords(); r; r = r->nextOnObject)
+            if (!r->isBody) queue(*static_cast<Proxy*>(r));
         for (GameObject* ch : o->children()) stack.push_back(ch);
     }
 }
@@ -736,13 +741,37 @@ bool PhysicsWorld::Impl::readBack(Body& b) {
     const Pose before = b.before;
     b.before = {p, a};
     if (p.x == before.p.x && p.y == before.p.y && a == before.angle) return false;
-    Transform& t = b.object->transform();
+    GameObject& o = *b.object;
+    const bool filed = o.physicsMovedSlot() >= 0;  // a parent read back before it moved it
+    Transform& t = o.transform();
     const glm::vec3 wp = t.position();
     t.setPosition({p.x, p.y, wp.z});
     if (a != before.angle)
         t.setRotation(glm::angleAxis(a - before.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * t.rotation());
     b.synced = poseOf(t.localToWorld(), b.turn);
+    // Moved by the step alone and without turning, the body and the colliders on its own object
+    // are in step with the transform as it now stands (the next push would find the pose it has,
+    // the colliders' shapes in the body's frame depend on the turn only), so the object need not
+    // be looked at again unless something moves it before the next step, which files it anew.
+    // Its children stay filed: their colliders' place in the body changed.
+    if (!filed && a == before.angle && onlyRecordsOf(o, b)) unfile(o);
     return true;
+}
+
+bool PhysicsWorld::Impl::onlyRecordsOf(GameObject& o, const Body& b) const {
+    for (const Record* r = o.physicsRecords(); r; r = r->nextOnObject)
+        if (r != &b && (r->isBody || static_cast<const Proxy*>(r)->body != &b)) return false;
+    return true;
+}
+
+void PhysicsWorld::Impl::unfile(GameObject& o) {
+    auto& moved = owner.movedObjects();
+    const auto slot = static_cast<size_t>(o.physicsMovedSlot());
+    if (slot + 1 == moved.size())
+        moved.pop_back();
+    else
+        moved[slot] = nullptr;
+    o.physicsMovedSlot() = -1;
 }
 
 }  // namespace pustosh

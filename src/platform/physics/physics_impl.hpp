@@ -325,6 +325,10 @@ struct PhysicsWorld::Impl {
     void pushPose(Body& b);
     // Writes a body Box2D moved back to its transform; false when it did not move.
     bool readBack(Body& b);
+    // Whether the object's records are the body and colliders attached to it, and taking the
+    // object out of the moved list.
+    bool onlyRecordsOf(GameObject& o, const Body& b) const;
+    void unfile(GameObject& o);
     // After the step: refits the trigger leaves of a body's colliders that moved with it.
     void refitLeaves(const Body& b);
     void refit(Proxy& x);
