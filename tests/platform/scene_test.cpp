@@ -244,6 +244,7 @@ TEST_F(SceneTest, NearestWithTagMatchesMeasuringEveryObject) {
         }
         return best;
     };
+    std::uint32_t hints[8] = {};
     for (int frame = 0; frame < 300; ++frame) {
         for (int k = 0; k < 8; ++k) {
             std::vector<GameObject*> live;
@@ -258,7 +259,15 @@ TEST_F(SceneTest, NearestWithTagMatchesMeasuringEveryObject) {
                 default: o->transform().setLocalPosition({coord(), coord() / 4.0f, 0.0f}); break;
             }
             const glm::vec3 from{coord(), coord() / 4.0f, 0.0f};
-            ASSERT_EQ(scene().nearestWithTag(near, from), brute(from)) << "frame " << frame;
+            GameObject* expected = brute(from);
+            ASSERT_EQ(scene().nearestWithTag(near, from), expected) << "frame " << frame;
+            // Where the search starts never changes the answer: a hint kept from question to
+            // question (as an asker keeps it), none, one past the end, and one in the middle.
+            ASSERT_EQ(scene().nearestWithTag(near, from, hints[static_cast<size_t>(k)]), expected) << "frame " << frame;
+            for (const std::uint32_t start : {0u, 17u, 1u << 30}) {
+                std::uint32_t hint = start;
+                ASSERT_EQ(scene().nearestWithTag(near, from, hint), expected) << "frame " << frame << " hint " << start;
+            }
         }
         frames(1);
     }

@@ -502,6 +502,7 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
     x.spec = spec;
     x.built = true;
     x.partCount = 0;
+    x.boundsKnown = false;
     auto add = [&]() -> Part& { return x.parts[static_cast<size_t>(x.partCount++)]; };
     const float hx = std::max(spec.half.x, kMinHalf), hy = std::max(spec.half.y, kMinHalf);
     auto circle = [&](const b2Vec2& center, float r) {

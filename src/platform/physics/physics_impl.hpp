@@ -158,6 +158,14 @@ struct Proxy : pool::Pooled, Record {
     unsigned fatAt = 0;  // the pair search after its leaf's fat bounds last changed
     int layer = 0;
     b2Transform leafXf{};
+    b2AABB fat{};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
+    b2AABB box{};  // the bounds of its parts placed at leafXf
+    // A one-part collider's bounds about its body's origin for the turn `boundsTurn` (before the
+    // shape's skin is added): a refit that only moves it adds the new position, no shape read.
+    b2Rot boundsTurn{};
+    b2Vec2 boundsLo{}, boundsHi{};
+    float boundsSkin = 0.0f;
+    bool boundsKnown = false;  // cleared when the shape is rebuilt
     int partCount = 0;  // 0 until built
     ShapeKind kind = ShapeKind::Box;
     bool leafMoved = false;  // reinserted since the last pair search

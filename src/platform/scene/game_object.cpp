@@ -10,7 +10,7 @@
 namespace pustosh {
 
 GameObject::GameObject(Scene& scene, std::string n, std::uint64_t id)
-    : name(std::move(n)), scene_(&scene), id_(id), transform_(*this) {}
+    : scene_(&scene), transform_(*this), id_(id), name(std::move(n)) {}
 
 GameObject::~GameObject() { markDead(); }
 

@@ -48,8 +48,6 @@ public:
     GameObject(Scene& scene, std::string name, std::uint64_t id);
     ~GameObject() override;
 
-    std::string name;
-
     Scene& scene() const { return *scene_; }
     std::uint64_t id() const { return id_; }
     Transform& transform() { return transform_; }
@@ -124,29 +122,34 @@ public:
 
 private:
     friend class Scene;
-    Scene* scene_;
-    std::uint64_t id_;
-    Transform transform_;
-    std::string tag_ = "Untagged";
-    int tagId_ = 0;
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;  // becomes true when the object is brought to life
-    bool born_ = false;               // false while a template or scene is still being assembled
-    bool pendingRemoval_ = false;
-    size_t rootSlot_ = static_cast<size_t>(-1);  // place in the scene's root list while a root
-    int placeTag_ = -1;        // the tag whose nearest-object index holds this object, or -1
-    bool placePending_ = false;  // moved since that index last read its position
-    float placeX_ = 0.0f;      // the x it is filed under there
+    // What a move reads and writes (the filing of a moved object, the walk over its children)
+    // sits just before the transform, so moving an object touches few cache lines.
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
     std::uint32_t physicsItems_ = 0;
     std::int32_t physicsMoved_ = -1;
     physics_detail::Record* physicsRecords_ = nullptr;
-    size_t slot_ = 0;  // index in the scene's object list
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
+    int placeTag_ = -1;          // the tag whose nearest-object index holds this object, or -1
+    bool placePending_ = false;  // moved since that index last read its position
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // becomes true when the object is brought to life
+    bool born_ = false;               // false while a template or scene is still being assembled
+    Scene* scene_;
+    Transform transform_;
+    bool pendingRemoval_ = false;
+    int tagId_ = 0;
+    int layer_ = 0;
+    float placeX_ = 0.0f;  // the x it is filed under in the nearest-object index
+    std::uint64_t id_;
+    size_t rootSlot_ = static_cast<size_t>(-1);  // place in the scene's root list while a root
+    size_t slot_ = 0;                             // index in the scene's object list
     ComponentList components_;
+    std::string tag_ = "Untagged";
 
     void refreshActive(bool parentActive);
+
+public:
+    std::string name;
 };
 
 }  // namespace pustosh

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <typeinfo>
 
@@ -404,9 +405,30 @@ void Scene::placeErase(PlaceIndex& index, GameObject& o) const {
     o.placeTag_ = -1;
 }
 
-GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from) const {
-    if (tagId < 0) return nullptr;
-    const auto id = static_cast<size_t>(tagId);
+// A moved object's entry goes from its old place to its new one by swaps with its neighbours: the
+// same order as taking it out and putting it back, without shifting the rest of the list.
+void Scene::placeMove(PlaceIndex& index, GameObject& o) const {
+    auto& v = index.byX;
+    auto it = std::lower_bound(v.begin(), v.end(), o.placeX_, [&](const PlaceEntry& a, float x) {
+        return placeBefore(a.x, a.id, x, o.id_);
+    });
+    if (it == v.end() || it->object != &o) {
+        placeInsert(index, o);
+        return;
+    }
+    auto i = static_cast<size_t>(it - v.begin());
+    v[i] = placeEntry(o);
+    while (i + 1 < v.size() && placeBefore(v[i + 1].x, v[i + 1].id, v[i].x, v[i].id)) {
+        std::swap(v[i], v[i + 1]);
+        ++i;
+    }
+    while (i > 0 && placeBefore(v[i].x, v[i].id, v[i - 1].x, v[i - 1].id)) {
+        std::swap(v[i], v[i - 1]);
+        --i;
+    }
+}
+
+Scene::PlaceIndex& Scene::placesOf(size_t id) const {
     if (placeIndex_.size() <= id) placeIndex_.resize(id + 1);
     if (!placeIndex_[id]) {
         placeIndex_[id] = std::make_unique<PlaceIndex>();
@@ -419,11 +441,55 @@ GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from) const {
     PlaceIndex& index = *placeIndex_[id];
     while (!index.pending.empty()) {
         GameObject* o = index.pending.back();
-        placeErase(index, *o);  // takes it off the pending list too
-        placeInsert(index, *o);
+        index.pending.pop_back();
+        o->placePending_ = false;
+        placeMove(index, *o);
     }
+    return index;
+}
+
+namespace {
+
+// The first entry at or past x (lower_bound by x), looked for outward from `hint`: the steps
+// double until the place is passed, then a binary search between the last two.
+template <class Entries>
+size_t firstAtOrPast(const Entries& v, float x, size_t hint) {
+    const size_t n = v.size();
+    if (hint > n) hint = n;
+    auto before = [&](size_t i) { return v[i].x < x; };
+    size_t lo = 0, hi = n;
+    if (hint < n && before(hint)) {
+        lo = hint + 1;
+        for (size_t step = 1;; step *= 2) {
+            const size_t probe = lo + step - 1;
+            if (probe >= n) break;
+            if (!before(probe)) {
+                hi = probe;
+                break;
+            }
+            lo = probe + 1;
+        }
+    } else {
+        hi = hint;
+        for (size_t step = 1; step <= hi; step *= 2) {
+            const size_t probe = hi - step;
+            if (before(probe)) {
+                lo = probe + 1;
+                break;
+            }
+            hi = probe;
+        }
+    }
+    auto first = v.begin() + static_cast<std::ptrdiff_t>(lo), last = v.begin() + static_cast<std::ptrdiff_t>(hi);
+    return static_cast<size_t>(
+        std::lower_bound(first, last, x, [](const auto& a, float key) { return a.x < key; }) - v.begin());
+}
+
+}  // namespace
+
+GameObject* Scene::nearestFrom(const PlaceIndex& index, const glm::vec3& from, size_t at) const {
     const auto& v = index.byX;
-    auto start = std::lower_bound(v.begin(), v.end(), from.x, [](const PlaceEntry& a, float x) { return a.x < x; });
+    const auto start = v.begin() + static_cast<std::ptrdiff_t>(at);
     float best = std::numeric_limits<float>::infinity();
     const PlaceEntry* found = nullptr;
     auto consider = [&](const PlaceEntry& e) {
@@ -445,6 +511,21 @@ GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from) const {
         consider(*it);
     }
     return found ? found->object : nullptr;
+}
+
+GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from) const {
+    std::uint32_t hint = 0;
+    return nearestWithTag(tagId, from, hint);
+}
+
+GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from, std::uint32_t& hint) const {
+    if (tagId < 0) return nullptr;
+    const auto id = static_cast<size_t>(tagId);
+    const PlaceIndex* index = id < placeIndex_.size() ? placeIndex_[id].get() : nullptr;
+    if (!index || !index->pending.empty()) index = &placesOf(id);
+    const size_t at = firstAtOrPast(index->byX, from.x, hint);
+    hint = static_cast<std::uint32_t>(at);
+    return nearestFrom(*index, from, at);
 }
 
 void Scene::onTagChanged(GameObject& o, int oldTag) {

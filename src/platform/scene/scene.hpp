@@ -89,6 +89,10 @@ public:
     // equally near ones the first created), or null. The same answer as measuring every object of
     // findAllWithTag, from an index by x kept up to date as objects move.
     GameObject* nearestWithTag(int tagId, const glm::vec3& from) const;
+    // The same, starting the search in the index at `hint` (where the last question of this
+    // asker began; written back for the next one). Any hint gives the same answer; a good one
+    // (an asker that moved little) finds the place in a few steps.
+    GameObject* nearestWithTag(int tagId, const glm::vec3& from, std::uint32_t& hint) const;
 
     // --- time and delayed calls ------------------------------------------------------
     double time() const { return time_; }
@@ -159,6 +163,10 @@ private:
     PlaceEntry placeEntry(GameObject& o) const;  // files o under its tag and x
     void placeInsert(PlaceIndex& index, GameObject& o) const;
     void placeErase(PlaceIndex& index, GameObject& o) const;
+    void placeMove(PlaceIndex& index, GameObject& o) const;
+    // The index of a tag, made on first use, with its pending entries rewritten.
+    PlaceIndex& placesOf(size_t tagId) const;
+    GameObject* nearestFrom(const PlaceIndex& index, const glm::vec3& from, size_t start) const;
     friend class GameObject;
     const std::vector<GameObject*>& tagList(size_t id) const;
     std::vector<DelayedCall> delayed_;  // min-heap by (due, seq)

@@ -69,18 +69,19 @@ public:
     static glm::mat4 composeLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
 private:
+    // The flags and the values a move reads come first, the matrices after them.
     GameObject& owner_;
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
-    mutable glm::mat4 world_{1.0f};
-    mutable glm::mat4 local_{1.0f};
-    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     mutable bool localDirty_ = true;  // a local value changed since local_ was made
     mutable bool turnDirty_ = true;   // the rotation or the scale changed (or local_ cannot be patched)
     mutable unsigned char signs_ = 0;  // which parts of the position local_ was made with are negative
     mutable bool turnKept_ = false;    // worldRotation_ was made from localRotation_ and parentTurn_
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 local_{1.0f};
     mutable glm::quat parentTurn_{1.0f, 0.0f, 0.0f, 0.0f};
     void refresh() const;
 };
