@@ -722,6 +722,54 @@ TEST_F(PhysicsTest, WhatMovesABodyAfterItsStepIsSeenAtTheNextStep) {
 
 // Velocities and moves given between steps wait in a list of their own; every way of giving one
 // is applied at the next step.
+// A long thin trigger on a moving body, turned, moved, resized or offset between steps: the pairs
+// and the queries follow its new shape (its bounds are worked out again for each kind of change).
+TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& bar)> change;
+        glm::vec2 inside;                  // a point in its new shape only
+        std::optional<glm::vec2> outside;  // one in its old shape only
+        bool touchesPost;           // the post at (0, 3) after the change
+    };
+    const glm::quat upright = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    const Case cases[] = {
+        {"turned a quarter", [&](GameObject& b) { b.transform().setRotation(upright); }, {0, 2.5f},
+         glm::vec2{2.5f, 0}, true},
+        {"turned and moved", [&](GameObject& b) {
+             b.transform().setRotation(upright);
+             b.transform().setPosition({10, 0, 0});
+         }, {10, 2.5f}, glm::vec2{2.5f, 0}, false},
+        {"moved only", [](GameObject& b) { b.transform().setPosition({0, 3, 0}); }, {2.5f, 3},
+         glm::vec2{2.5f, 0}, true},
+        {"made longer", [](GameObject& b) { b.getComponent<BoxCollider2D>()->setSize({10, 0.2f}); }, {4.5f, 0},
+         std::nullopt, false},
+        {"offset", [](GameObject& b) { b.getComponent<BoxCollider2D>()->setOffset({0, 3}); }, {2.5f, 3},
+         glm::vec2{2.5f, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->newScene("bar");
+        gEvents.clear();
+        GameObject& bar = make({.name = "bar", .tag = "Zone", .size = {6, 0.2f}, .trigger = true,
+                                .body = BodyType::Kinematic});
+        make({.name = "post", .tag = "Wall", .pos = {0, 3}, .size = {0.2f, 0.2f}});
+        frames(2);
+        ASSERT_EQ(physics().triggerPairCount(), 0u);
+        ASSERT_EQ(physics().overlapPoint(c.inside), nullptr);
+        if (c.outside) {
+            ASSERT_EQ(physics().overlapPoint(*c.outside), bar.getComponent<Collider>());
+        }
+        c.change(bar);
+        frames(1);
+        EXPECT_EQ(physics().overlapPoint(c.inside), bar.getComponent<Collider>());
+        if (c.outside) {
+            EXPECT_EQ(physics().overlapPoint(*c.outside), nullptr);
+        }
+        EXPECT_EQ(count("bar.enter(post:Wall)"), c.touchesPost ? 1 : 0);
+    }
+}
+
 TEST_F(PhysicsTest, EveryWayOfGivingABodyAVelocityOrAMoveIsAppliedAtTheNextStep) {
     struct Case {
         const char* name;

@@ -138,6 +138,10 @@ struct Body : pool::Pooled, Record {
 
 // Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
 struct Proxy : pool::Pooled, Record {
+    // The flags the step's look at a moved collider reads first (they fill what Record leaves
+    // after its last field).
+    bool built = false;
+    bool syncQueued = false;  // in Impl::syncQueue
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
@@ -154,15 +158,21 @@ struct Proxy : pool::Pooled, Record {
     unsigned fatAt = 0;  // the pair search after its leaf's fat bounds last changed
     int layer = 0;
     b2Transform leafXf{};
+    b2AABB fat{};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
+    b2AABB box{};  // the bounds of its parts placed at leafXf
+    // A one-part collider's bounds about its body's origin for the turn `boundsTurn` (before the
+    // shape's skin is added): a refit that only moves it adds the new position, no shape read.
+    b2Rot boundsTurn{};
+    b2Vec2 boundsLo{}, boundsHi{};
+    float boundsSkin = 0.0f;
+    bool boundsKnown = false;  // cleared when the shape is rebuilt
     int partCount = 0;  // 0 until built
     ShapeKind kind = ShapeKind::Box;
     bool leafMoved = false;  // reinserted since the last pair search
-    bool built = false;
     bool dirty = true;    // attachment to re-evaluate and shape to rebuild
     bool queued = false;  // in Impl::dirtyProxies
     bool candidateTrigger = false;
     bool refitQueued = false;  // in Impl::movedOwn
-    bool syncQueued = false;   // in Impl::syncQueue
     ShapeInputs inputs;
     Pose lastBodyPose;
     glm::mat4 lastWorld{0.0f};

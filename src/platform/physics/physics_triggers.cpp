@@ -10,6 +10,7 @@
 // stay (continuing) and exit (ended) events, delivered after the step in that order, each group
 // in the order of the colliders' creation.
 #include <algorithm>
+#include <cassert>
 
 #include <spdlog/spdlog.h>
 
@@ -68,16 +69,29 @@ Pair makePair(Proxy& x, Proxy& y) {
 
 }  // namespace
 
+namespace {
+
+bool sameXf(const b2Transform& a, const b2Transform& b) {
+    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
     if (!a.body || !b.body) return false;
     const b2Transform& xa = a.body->body->GetTransform();
     const b2Transform& xb = b.body->body->GetTransform();
+    // A collider of one part placed where its leaf was fitted has its part's bounds at hand: two
+    // such whose bounds miss are told apart without reading their shapes.
+    const bool boxA = a.partCount == 1 && sameXf(xa, a.leafXf);
+    const bool boxB = b.partCount == 1 && sameXf(xb, b.leafXf);
+    if (boxA && boxB && !b2TestOverlap(a.box, b.box)) return false;
     for (int i = 0; i < a.partCount; ++i) {
         const b2Shape& sa = a.parts[static_cast<size_t>(i)].shape();
-        const b2AABB ba = boundsOf(sa, xa);
+        const b2AABB ba = boxA ? a.box : boundsOf(sa, xa);
         for (int j = 0; j < b.partCount; ++j) {
             const b2Shape& sb = b.parts[static_cast<size_t>(j)].shape();
-            if (!b2TestOverlap(ba, boundsOf(sb, xb))) continue;
+            if (!b2TestOverlap(ba, boxB ? b.box : boundsOf(sb, xb))) continue;
             if (touching(&sa, xa, &sb, xb)) return true;
         }
     }
@@ -85,10 +99,6 @@ bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
 }
 
 namespace {
-
-bool sameXf(const b2Transform& a, const b2Transform& b) {
-    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
-}
 
 b2AABB proxyBounds(const Proxy& x, const b2Transform& xf) {
     b2AABB box = boundsOf(x.parts[0].shape(), xf);
@@ -117,16 +127,51 @@ void PhysicsWorld::Impl::markMoved(Proxy& x) {
     movedLeaves.push_back(&x);
 }
 
+namespace {
+
+// The bounds of the collider's parts at xf, the same bits as Box2D's ComputeAABB gives: a part's
+// corner is (turned offset + position) -/+ skin, and adding one position to every turned vertex
+// keeps their order, so the least turned offset plus the position is the least corner.
+b2AABB boundsAt(Proxy& x, const b2Transform& xf) {
+    if (x.partCount != 1) return proxyBounds(x, xf);
+    if (!x.boundsKnown || xf.q.s != x.boundsTurn.s || xf.q.c != x.boundsTurn.c) {
+        const Part& part = x.parts[0];
+        if (part.round) {
+            x.boundsLo = x.boundsHi = b2Mul(xf.q, part.circle.m_p);
+            x.boundsSkin = part.circle.m_radius;
+        } else {
+            const b2PolygonShape& poly = part.polygon;
+            x.boundsLo = x.boundsHi = b2Mul(xf.q, poly.m_vertices[0]);
+            for (int32 i = 1; i < poly.m_count; ++i) {
+                const b2Vec2 v = b2Mul(xf.q, poly.m_vertices[i]);
+                x.boundsLo = b2Min(x.boundsLo, v);
+                x.boundsHi = b2Max(x.boundsHi, v);
+            }
+            x.boundsSkin = poly.m_radius;
+        }
+        x.boundsTurn = xf.q;
+        x.boundsKnown = true;
+    }
+    b2AABB box;
+    box.lowerBound = {(x.boundsLo.x + xf.p.x) - x.boundsSkin, (x.boundsLo.y + xf.p.y) - x.boundsSkin};
+    box.upperBound = {(x.boundsHi.x + xf.p.x) + x.boundsSkin, (x.boundsHi.y + xf.p.y) + x.boundsSkin};
+    assert(box.lowerBound == proxyBounds(x, xf).lowerBound && box.upperBound == proxyBounds(x, xf).upperBound);
+    return box;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
     if (x.partCount == 0 || !x.body || !x.body->body) return;
     const b2Transform& xf = x.body->body->GetTransform();
-    const b2AABB box = proxyBounds(x, xf);
+    const b2AABB box = boundsAt(x, xf);
     const int home = x.layer >= 0 && x.layer < 32 ? x.layer : kOddLayers;
     if (x.leaf >= 0 && x.leafTree != home) dropLeaf(x);  // a new layer: a leaf in another tree
     if (x.leaf < 0) {
         auto& tree = trees[static_cast<size_t>(home)];
         if (!tree) tree = std::make_unique<b2DynamicTree>();
         x.leaf = tree->CreateProxy(box, &x);
+        x.fat = tree->GetFatAABB(x.leaf);
         x.leafTree = home;
         x.candidateBody = x.body->id;
         x.candidateTrigger = x.inputs.trigger;
@@ -138,9 +183,13 @@ void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
         auto& tree = *trees[static_cast<size_t>(home)];
         const b2Vec2 d = xf.p - x.leafXf.p;
         const bool moving = d.x != 0.0f || d.y != 0.0f;
-        if (!(moving && tree.GetFatAABB(x.leaf).Contains(box)) && tree.MoveProxy(x.leaf, box, kLead * d)) markMoved(x);
+        if (!(moving && x.fat.Contains(box)) && tree.MoveProxy(x.leaf, box, kLead * d)) {
+            x.fat = tree.GetFatAABB(x.leaf);
+            markMoved(x);
+        }
     }
     x.leafXf = xf;
+    x.box = box;
 }
 
 void PhysicsWorld::Impl::dropLeaf(Proxy& x) {
@@ -162,7 +211,7 @@ void PhysicsWorld::Impl::resetCandidates(Proxy& x) {
 }
 
 bool PhysicsWorld::Impl::fatOverlap(const Proxy& a, const Proxy& b) const {
-    return b2TestOverlap(treeOf(a).GetFatAABB(a.leaf), treeOf(b).GetFatAABB(b.leaf));
+    return b2TestOverlap(a.fat, b.fat);
 }
 
 void PhysicsWorld::Impl::addCandidate(Proxy& a, Proxy& b) {
@@ -272,7 +321,7 @@ void PhysicsWorld::Impl::findPairs() {
         Proxy* x = movedLeaves[i];
         if (!x) continue;
         newPairs.self = x;
-        const b2AABB fat = treeOf(*x).GetFatAABB(x->leaf);
+        const b2AABB fat = x->fat;
         forTrees(owner.collisionMask(x->layer), [&](const b2DynamicTree& tree) {
             newPairs.tree = &tree;
             tree.Query(&newPairs, fat);
