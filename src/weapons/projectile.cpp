@@ -1,6 +1,7 @@
 #include "weapons/projectile.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -97,14 +98,37 @@ bool firedBy(const GameObject& projectile, const GameObject& touched) {
 
 void Projectile::start() { invoke("DestroyBullet", lifetime); }
 
+namespace {
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A root placed by finite values has its local rotation as its world rotation and its local
+// position plus zero as its world position (what its kept matrix holds; see Transform::localMatrix).
+bool plainRoot(const Transform& t) {
+    const glm::quat& q = t.localRotation();
+    return !t.parent() && finite(t.localPosition()) && finite(t.localScale()) && std::isfinite(q.x) &&
+           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+}  // namespace
+
 void Projectile::update(float dt) {
     Transform& t = transform();
-    const glm::quat r = t.rotation();
+    // A shot is nearly always a root: its move is worked out from its local values, without
+    // bringing its matrices up to date first (the physics step does that once, after every move).
+    const bool root = plainRoot(t);
+    const glm::quat r = root ? t.localRotation() : t.rotation();
     if (std::memcmp(&r, &upOf_, sizeof r) != 0) {
         up_ = r * glm::vec3(0.0f, 1.0f, 0.0f);  // as Transform::up() makes it
         upOf_ = r;
     }
-    t.translate(up_ * (speed * dt));
+    const glm::vec3 delta = up_ * (speed * dt);
+    if (root) {
+        const glm::vec3& p = t.localPosition();
+        t.setLocalPosition(glm::vec3(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f) + delta);  // position() + delta
+    } else {
+        t.translate(delta);
+    }
 }
 
 void Projectile::DestroyBullet() { scene().destroy(&gameObject()); }

@@ -1,5 +1,6 @@
 // Projectile contacts on a small physics scene: a Bullet passes colliders of unlisted tags and
 // is stopped by the listed ones; an enemy projectile hurts the player once per entry and flies on.
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -46,6 +47,56 @@ protected:
         return reflect::getField(*hp, "Healthfill").get<float>();
     }
 };
+
+// A shot's flight lands on exactly the bits a plain move along its up direction gives (world
+// position plus the step), for a root and under a parent, from places with negative zeros, huge
+// values, turned and mirrored.
+TEST_F(ProjectileTest, FlightMatchesAPlainMoveBitForBit) {
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        float angle;
+        glm::vec3 scale;
+        bool child;
+        float speed;
+    };
+    const Case cases[] = {
+        {"negative zeros", {-0.0f, -0.0f, -0.0f}, 0.0f, {1, 1, 1}, false, 37.0f},
+        {"negative zeros, flying backwards", {-0.0f, -0.0f, -0.0f}, 0.0f, {1, 1, 1}, false, -37.0f},
+        {"turned half round", {-0.0f, 3.0f, -0.0f}, 180.0f, {1, 1, 1}, false, 37.0f},
+        {"huge", {3.0e37f, -7.5f, 0.0f}, 90.0f, {1, 1, 1}, false, 37.0f},
+        {"mirrored", {2.5f, -1.25f, 0.0f}, 33.0f, {-1, 1, 1}, false, 37.0f},
+        {"under a parent", {-4.0f, 2.0f, 0.0f}, 270.0f, {1, 1, 1}, true, 37.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* holder = c.child ? &scene().spawn("Holder") : nullptr;
+        if (holder) holder->transform().setLocalPosition({1.5f, -0.5f, 0.0f});
+        GameObject& shot = scene().createObject("Shot", holder);
+        GameObject& mark = scene().createObject("Mark", holder);
+        for (GameObject* o : {&shot, &mark}) {
+            o->transform().setLocalPosition(c.position);
+            o->transform().setLocalEulerAngles({0.0f, 0.0f, c.angle});
+            o->transform().setLocalScale(c.scale);
+        }
+        auto* p = shot.addComponent<Bullet>();
+        p->speed = c.speed;
+        p->lifetime = 10.0f;
+        scene().bringToLife(shot);
+        scene().bringToLife(mark);
+        for (int i = 0; i < 4; ++i) {  // the shot starts in the first frame and flies in it
+            const glm::vec3 step = mark.transform().up() * (p->speed * 0.02f);
+            mark.transform().translate(step);
+            frames(1);
+            const glm::vec3 a = shot.transform().localPosition(), b = mark.transform().localPosition();
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "frame " << i << ": " << a.x << "," << a.y << " vs " << b.x
+                                                         << "," << b.y;
+        }
+        scene().destroy(holder ? holder : &shot);
+        if (!holder) scene().destroy(&mark);
+        frames(1);
+    }
+}
 
 TEST_F(ProjectileTest, BulletPassesUnlistedTagsAndStopsAtListedOnes) {
     struct Case {
