@@ -43,7 +43,19 @@ public:
     void fixedUpdate() override { gLog.push_back(gameObject().name + ".fixed"); }
 };
 
+// Switches its object back on when it is switched off (once).
+class TestStubborn : public Component {
+public:
+    bool done = false;
+    void onDisable() override {
+        if (done) return;
+        done = true;
+        gameObject().setActive(true);
+    }
+};
+
 PUSTOSH_REGISTER {
+    reflect::type<TestStubborn>("TestStubborn", "test");
     reflect::type<TestProbe>("TestProbe", "test").field("calls", &TestProbe::calls).op("Ping", &TestProbe::Ping);
     reflect::type<TestQuiet>("TestQuiet", "test");
     reflect::type<TestBusy>("TestBusy", "test");
@@ -309,6 +321,17 @@ TEST_F(SceneTest, TagIndexFollowsActivationTagChangesAndRemoval) {
     EXPECT_EQ(scene().findAllWithTag("Enemy").size(), 2u);
     parent.setActive(true);
     EXPECT_EQ(scene().findAllWithTag("Enemy").back(), &kid);
+
+    // A removed object leaves the indexes even when a handler switches it on again as it goes.
+    const int enemy = *TagTable::instance().find("Enemy");
+    ASSERT_NE(scene().nearestWithTag(enemy, {0, 0, 0}), nullptr);  // the index by place exists
+    for (GameObject* o : {enemies[0], enemies[3], &parent}) {
+        o->addComponent<TestStubborn>();
+        scene().destroy(o);
+    }
+    frames(1);
+    EXPECT_TRUE(scene().findAllWithTag("Enemy").empty());
+    EXPECT_EQ(scene().nearestWithTag(enemy, {0, 0, 0}), nullptr);
 }
 
 TEST_F(SceneTest, DelayedCallsRunAfterGameTimeStackAndFreezeUnderTimeScaleZero) {

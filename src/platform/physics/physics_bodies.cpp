@@ -643,12 +643,14 @@ void PhysicsWorld::Impl::syncBeforeStep() {
 }
 
 bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
-    // What syncProxy finds for such a collider: its shape in its body's frame depends on the
-    // object's turn and scale only, which it compares.
-    if (x.syncQueued || x.own || !x.body || !x.built || x.body->object != x.object) return false;
-    glm::mat4 key = x.object->transform().localToWorld();
-    key[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    return key == x.lastWorld;
+    // What syncProxy finds for such a collider: its shape in its body's frame depends only on the
+    // lengths of its object's x and y axes and whether x is flipped (the first two columns of
+    // the world matrix, see frameOf and specFor), so when they are as at its last look the shape
+    // is (a change of the third column alone leaves the shape as it was, which syncProxy would
+    // find by working it out). A static collider's own body has no rigidbody.
+    if (x.syncQueued || !x.built || !x.body || !x.body->rb || x.body->object != x.object) return false;
+    const glm::mat4& w = x.object->transform().localToWorld();
+    return w[0] == x.lastWorld[0] && w[1] == x.lastWorld[1];
 }
 
 void PhysicsWorld::Impl::applySettings(Body& b) {

@@ -138,6 +138,10 @@ struct Body : pool::Pooled, Record {
 
 // Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
 struct Proxy : pool::Pooled, Record {
+    // The flags the step's look at a moved collider reads first (they fill what Record leaves
+    // after its last field).
+    bool built = false;
+    bool syncQueued = false;  // in Impl::syncQueue
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
@@ -165,12 +169,10 @@ struct Proxy : pool::Pooled, Record {
     int partCount = 0;  // 0 until built
     ShapeKind kind = ShapeKind::Box;
     bool leafMoved = false;  // reinserted since the last pair search
-    bool built = false;
     bool dirty = true;    // attachment to re-evaluate and shape to rebuild
     bool queued = false;  // in Impl::dirtyProxies
     bool candidateTrigger = false;
     bool refitQueued = false;  // in Impl::movedOwn
-    bool syncQueued = false;   // in Impl::syncQueue
     ShapeInputs inputs;
     Pose lastBodyPose;
     glm::mat4 lastWorld{0.0f};

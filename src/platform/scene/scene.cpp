@@ -690,7 +690,8 @@ void Scene::destroyNow(GameObject& root) {
             noteMissing(*c);
             forgetHooks(*c);
         }
-        indexErase(*o, o->tagId_);
+        // Switching the tree off took it out of the indexes, unless a handler switched it on again.
+        if (o->activeInHierarchy_ || o->placeTag_ >= 0) indexErase(*o, o->tagId_);
     }
     // Children first, so no object outlives its parent pointer.
     for (size_t i = end; i-- > base;) {
