@@ -377,6 +377,7 @@ void PhysicsWorld::Impl::dispatchEvents() {
             Event{k, skip, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
     };
     auto enter = [&](const Pair& p, EventKind k) {
+        candidates[p.cand].pair = static_cast<std::int32_t>(found.size());  // its place in the new set
         found.push_back(p);
         add(k, p);
     };
@@ -400,7 +401,6 @@ void PhysicsWorld::Impl::dispatchEvents() {
     pairs.swap(found);
     // The colliders' lists of their pairs are worked out only when one is needed (pairsOf).
     ++commits;
-    for (std::uint32_t k = 0; k < pairs.size(); ++k) candidates[pairs[k].cand].pair = static_cast<std::int32_t>(k);
     // The event lists are member scratch: handlers cannot start another step.
     eventsAt = removals;
     hooksAt = hooksForgotten;
