@@ -100,14 +100,15 @@ void Projectile::start() { invoke("DestroyBullet", lifetime); }
 
 namespace {
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // A root placed by finite values has its local rotation as its world rotation and its local
 // position plus zero as its world position (what its kept matrix holds; see Transform::localMatrix).
+// One sum tells: it is finite only if every part is (a sum of large parts that overflows merely
+// sends the shot the usual way).
 bool plainRoot(const Transform& t) {
+    if (t.gameObject().parent()) return false;
+    const glm::vec3 &p = t.localPosition(), &s = t.localScale();
     const glm::quat& q = t.localRotation();
-    return !t.parent() && finite(t.localPosition()) && finite(t.localScale()) && std::isfinite(q.x) &&
-           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    return std::isfinite(p.x + p.y + p.z + s.x + s.y + s.z + q.x + q.y + q.z + q.w);
 }
 
 }  // namespace
