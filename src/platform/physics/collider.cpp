@@ -70,18 +70,11 @@ namespace {
 template <class T>
 reflect::TypeBuilder<T> colliderType(const char* name) {
     return reflect::type<T>(name, "engine")
-        .template property<bool>(
-            "isTrigger", [](const T& c) { return c.isTrigger(); },
-            [](T& c, const bool& v) { c.setTrigger(v); })
-        .template property<glm::vec2>(
-            "offset", [](const T& c) { return c.offset(); }, [](T& c, const glm::vec2& v) { c.setOffset(v); })
+        .property("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+        .property("offset", &Collider::offset, &Collider::setOffset)
         .within(-physics_detail::kMaxExtent, physics_detail::kMaxExtent)
-        .template property<float>(
-            "friction", [](const T& c) { return c.friction(); },
-            [](T& c, const float& v) { c.setFriction(v); })
-        .template property<float>(
-            "bounciness", [](const T& c) { return c.bounciness(); },
-            [](T& c, const float& v) { c.setBounciness(v); });
+        .property("friction", &Collider::friction, &Collider::setFriction)
+        .property("bounciness", &Collider::bounciness, &Collider::setBounciness);
 }
 
 }  // namespace
@@ -90,23 +83,15 @@ PUSTOSH_REGISTER {
     // Sizes as physics can take them: see physics_impl.hpp.
     constexpr double kMax = physics_detail::kMaxExtent;
     colliderType<BoxCollider2D>("BoxCollider2D")
-        .property<glm::vec2>(
-            "size", [](const BoxCollider2D& c) { return c.size(); },
-            [](BoxCollider2D& c, const glm::vec2& v) { c.setSize(v); })
+        .property("size", &BoxCollider2D::size, &BoxCollider2D::setSize)
         .within(0, kMax);
     colliderType<CircleCollider2D>("CircleCollider2D")
-        .property<float>(
-            "radius", [](const CircleCollider2D& c) { return c.radius(); },
-            [](CircleCollider2D& c, const float& v) { c.setRadius(v); })
+        .property("radius", &CircleCollider2D::radius, &CircleCollider2D::setRadius)
         .within(0, kMax);
     colliderType<CapsuleCollider2D>("CapsuleCollider2D")
-        .property<glm::vec2>(
-            "size", [](const CapsuleCollider2D& c) { return c.size(); },
-            [](CapsuleCollider2D& c, const glm::vec2& v) { c.setSize(v); })
+        .property("size", &CapsuleCollider2D::size, &CapsuleCollider2D::setSize)
         .within(0, kMax)
-        .property<bool>(
-            "horizontal", [](const CapsuleCollider2D& c) { return c.horizontal(); },
-            [](CapsuleCollider2D& c, const bool& v) { c.setHorizontal(v); });
+        .property("horizontal", &CapsuleCollider2D::horizontal, &CapsuleCollider2D::setHorizontal);
 }
 
 }  // namespace pustosh

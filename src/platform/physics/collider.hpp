@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <glm/glm.hpp>
 
@@ -34,25 +35,13 @@ public:
 
     // Scene values.
     bool isTrigger() const { return isTrigger_; }
-    void setTrigger(bool on) {
-        isTrigger_ = on;
-        changed();
-    }
+    void setTrigger(bool on) { write(isTrigger_, on); }
     const glm::vec2& offset() const { return offset_; }
-    void setOffset(const glm::vec2& o) {
-        offset_ = o;
-        changed();
-    }
+    void setOffset(const glm::vec2& o) { write(offset_, o); }
     float friction() const { return friction_; }
-    void setFriction(float f) {
-        friction_ = f;
-        changed();
-    }
+    void setFriction(float f) { write(friction_, f); }
     float bounciness() const { return bounciness_; }
-    void setBounciness(float b) {
-        bounciness_ = b;
-        changed();
-    }
+    void setBounciness(float b) { write(bounciness_, b); }
 
     // The scene tag of the object this collider is on: what contact handlers test.
     const std::string& tag() const;
@@ -86,6 +75,11 @@ protected:
     void changed() {
         if (proxy_) changedInWorld();
     }
+    template <class V>
+    void write(V& field, const std::type_identity_t<V>& v) {
+        field = v;
+        changed();
+    }
 
 private:
     void changedInWorld();
@@ -101,10 +95,7 @@ private:
 class BoxCollider2D : public Collider {
 public:
     const glm::vec2& size() const { return size_; }
-    void setSize(const glm::vec2& s) {
-        size_ = s;
-        changed();
-    }
+    void setSize(const glm::vec2& s) { write(size_, s); }
 
 private:
     glm::vec2 size_{1.0f, 1.0f};
@@ -114,10 +105,7 @@ class CircleCollider2D : public Collider {
 public:
     CircleCollider2D() : Collider(ColliderShape::Circle) {}
     float radius() const { return radius_; }
-    void setRadius(float r) {
-        radius_ = r;
-        changed();
-    }
+    void setRadius(float r) { write(radius_, r); }
 
 private:
     float radius_ = 0.5f;
@@ -127,16 +115,10 @@ class CapsuleCollider2D : public Collider {
 public:
     CapsuleCollider2D() : Collider(ColliderShape::Capsule) {}
     const glm::vec2& size() const { return size_; }
-    void setSize(const glm::vec2& s) {
-        size_ = s;
-        changed();
-    }
+    void setSize(const glm::vec2& s) { write(size_, s); }
     // Vertical by default: the round ends at top and bottom.
     bool horizontal() const { return horizontal_; }
-    void setHorizontal(bool on) {
-        horizontal_ = on;
-        changed();
-    }
+    void setHorizontal(bool on) { write(horizontal_, on); }
 
 private:
     glm::vec2 size_{0.5f, 1.0f};

@@ -18,6 +18,16 @@ namespace pustosh {
 
 using namespace physics_detail;
 
+namespace {
+// Puts `item` on `queue` unless its flag says it is there already.
+template <class T>
+void queueOnce(bool& queued, std::vector<T*>& queue, T* item) {
+    if (queued) return;
+    queued = true;
+    queue.push_back(item);
+}
+}  // namespace
+
 namespace physics_detail {
 
 namespace {
@@ -175,19 +185,13 @@ void PhysicsWorld::Impl::unlink(GameObject& o, Record& r) {
         }
 }
 
-void PhysicsWorld::Impl::queueSync(Proxy& x) {
-    if (x.syncQueued) return;
-    x.syncQueued = true;
-    syncQueue.push_back(&x);
-}
+void PhysicsWorld::Impl::queueSync(Proxy& x) { queueOnce(x.syncQueued, syncQueue, &x); }
 
 void PhysicsWorld::Impl::queueSettings(Rigidbody2D& rb) {
     auto* b2 = static_cast<b2Body*>(rb.body());
     if (!b2) return;  // read when its body is made
     Body* b = bodyOf(b2);
-    if (b->settingsQueued) return;
-    b->settingsQueued = true;
-    settingsQueue.push_back(b);
+    queueOnce(b->settingsQueued, settingsQueue, b);
 }
 
 void PhysicsWorld::Impl::layerChanged(GameObject& o) {
@@ -461,10 +465,7 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force, bool fields) {
         if (!(pose == b.synced)) {
             b.body->SetTransform(pose.p, pose.angle);
             b.synced = pose;
-            if (x.leaf >= 0 && !x.refitQueued) {
-                x.refitQueued = true;
-                movedOwn.push_back(&x);
-            }
+            if (x.leaf >= 0) queueOnce(x.refitQueued, movedOwn, &x);
         }
         rel = f;
         rel.origin = {0.0f, 0.0f};
@@ -681,19 +682,13 @@ void PhysicsWorld::Impl::applySettings(Body& b) {
         queueSettings(*b.rb);
 }
 
-void PhysicsWorld::Impl::dirtyMass(Body& b) {
-    if (b.massDirty) return;
-    b.massDirty = true;
-    massQueue.push_back(&b);
-}
+void PhysicsWorld::Impl::dirtyMass(Body& b) { queueOnce(b.massDirty, massQueue, &b); }
 
 void PhysicsWorld::Impl::queuePending(Rigidbody2D& rb) {
     auto* b2 = static_cast<b2Body*>(rb.body());
     if (!b2) return;  // queued when its body is made
     Body* b = bodyOf(b2);
-    if (b->pendingQueued) return;
-    b->pendingQueued = true;
-    pendingQueue.push_back(b);
+    queueOnce(b->pendingQueued, pendingQueue, b);
 }
 
 void PhysicsWorld::Impl::applyMass(Body& b) {

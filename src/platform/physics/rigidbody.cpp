@@ -143,29 +143,16 @@ namespace pustosh {
 PUSTOSH_REGISTER {
     using RB = Rigidbody2D;
     reflect::type<Rigidbody2D>("Rigidbody2D", "engine")
-        .property<BodyType>(
-            "bodyType", [](const RB& rb) { return rb.type(); },
-            [](RB& rb, const BodyType& t) { rb.setBodyType(t); })
-        .property<float>(
-            "gravityScale", [](const RB& rb) { return rb.gravityScale(); },
-            [](RB& rb, const float& v) { rb.setGravityScale(v); })
+        .property("bodyType", &RB::type, &RB::setBodyType)
+        .property("gravityScale", &RB::gravityScale, &RB::setGravityScale)
         .within(-1.0e3, 1.0e3)
-        .property<float>(
-            "mass", [](const RB& rb) { return rb.mass(); }, [](RB& rb, const float& v) { rb.setMass(v); })
+        .property("mass", &RB::mass, &RB::setMass)
         .within(0, 1.0e6)
-        .property<float>(
-            "linearDrag", [](const RB& rb) { return rb.linearDrag(); },
-            [](RB& rb, const float& v) { rb.setLinearDrag(v); })
+        .property("linearDrag", &RB::linearDrag, &RB::setLinearDrag)
         .within(0, 1.0e3)
-        .property<bool>(
-            "freezeRotation", [](const RB& rb) { return rb.freezeRotation(); },
-            [](RB& rb, const bool& v) { rb.setFreezeRotation(v); })
-        .property<bool>(
-            "bullet", [](const RB& rb) { return rb.bullet(); },
-            [](RB& rb, const bool& v) { rb.setBullet(v); })
-        .property<glm::vec2>(
-            "velocity", [](const Rigidbody2D& rb) { return rb.velocity(); },
-            [](Rigidbody2D& rb, const glm::vec2& v) { rb.setVelocity(v); })
+        .property("freezeRotation", &RB::freezeRotation, &RB::setFreezeRotation)
+        .property("bullet", &RB::bullet, &RB::setBullet)
+        .property("velocity", &RB::velocity, &RB::setVelocity)
         .within(-physics_detail::kMaxSpeed, physics_detail::kMaxSpeed);
 }
 

@@ -4,6 +4,7 @@
 // stay where code puts them. Colliders with no Rigidbody2D on their object or a parent are
 // parts of a static body of their own.
 #include <string>
+#include <type_traits>
 
 #include <glm/glm.hpp>
 
@@ -21,36 +22,18 @@ public:
     // Scene values. Changes made after the body exists take effect at the next physics step
     // (each setter tells the physics world, which looks only at bodies told so).
     BodyType type() const { return bodyType_; }
-    void setBodyType(BodyType t) {
-        bodyType_ = t;
-        changed();
-    }
+    void setBodyType(BodyType t) { write(bodyType_, t); }
     float gravityScale() const { return gravityScale_; }
-    void setGravityScale(float s) {
-        gravityScale_ = s;
-        changed();
-    }
+    void setGravityScale(float s) { write(gravityScale_, s); }
     float mass() const { return mass_; }
-    void setMass(float m) {
-        mass_ = m;
-        changed();
-    }
+    void setMass(float m) { write(mass_, m); }
     float linearDrag() const { return linearDrag_; }
-    void setLinearDrag(float d) {
-        linearDrag_ = d;
-        changed();
-    }
+    void setLinearDrag(float d) { write(linearDrag_, d); }
     bool freezeRotation() const { return freezeRotation_; }
-    void setFreezeRotation(bool on) {
-        freezeRotation_ = on;
-        changed();
-    }
+    void setFreezeRotation(bool on) { write(freezeRotation_, on); }
     // Continuous collision for fast movers.
     bool bullet() const { return bullet_; }
-    void setBullet(bool on) {
-        bullet_ = on;
-        changed();
-    }
+    void setBullet(bool on) { write(bullet_, on); }
     glm::vec2 velocity() const;
     void setVelocity(const glm::vec2& v);
     float angularVelocity() const;  // degrees per second
@@ -79,6 +62,11 @@ private:
     void queuePending();  // with the physics world, once it has a body
     void changed() {
         if (body_) changedInWorld();
+    }
+    template <class V>
+    void write(V& field, const std::type_identity_t<V>& v) {
+        field = v;
+        changed();
     }
     void changedInWorld();
     void* body_ = nullptr;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "platform/reflect/codec.hpp"
@@ -129,6 +130,17 @@ class TypeBuilder {
             };
         info_.fields.push_back(std::move(f));
         return *this;
+    }
+
+    // The same through a getter and a setter of the class or of a base (`&T::mass, &T::setMass`):
+    // the field's type is the setter's parameter type.
+    template <class B, class G, class S>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& property(std::string name, G (B::*get)() const, void (B::*set)(S)) {
+        using M = std::remove_cvref_t<S>;
+        return property<M>(
+            std::move(name), [get](const T& c) -> M { return (c.*get)(); },
+            [set](T& c, const M& v) { (c.*set)(v); });
     }
 
     // Refuses values of the field just added with any number outside [lo, hi] (each element of
