@@ -159,6 +159,19 @@ b2AABB boundsAt(Proxy& x, const b2Transform& xf) {
     return box;
 }
 
+// A new leaf of a body whose mover said how fast it travels reaches as far ahead as a leaf
+// refiled while moving that fast (Box2D's tree adds four times the displacement it is given), so
+// that its first moves do not refile it.
+b2AABB withTravel(b2AABB box, const Rigidbody2D* rb, float step) {
+    if (!rb) return box;
+    const glm::vec2 v = rb->expectedTravel();
+    if (v.x == 0.0f && v.y == 0.0f) return box;
+    const b2Vec2 d = (b2_aabbMultiplier * kLead * step) * saneVec({v.x, v.y}, kMaxSpeed);
+    (d.x < 0.0f ? box.lowerBound.x : box.upperBound.x) += d.x;
+    (d.y < 0.0f ? box.lowerBound.y : box.upperBound.y) += d.y;
+    return box;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
@@ -170,7 +183,7 @@ void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
     if (x.leaf < 0) {
         auto& tree = trees[static_cast<size_t>(home)];
         if (!tree) tree = std::make_unique<b2DynamicTree>();
-        x.leaf = tree->CreateProxy(box, &x);
+        x.leaf = tree->CreateProxy(withTravel(box, x.body->rb, stepLength), &x);
         x.fat = tree->GetFatAABB(x.leaf);
         x.leafTree = home;
         x.candidateBody = x.body->id;
