@@ -79,13 +79,15 @@ bool sameXf(const b2Transform& a, const b2Transform& b) {
 
 bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
     if (!a.body || !b.body) return false;
-    const b2Transform& xa = a.body->body->GetTransform();
-    const b2Transform& xb = b.body->body->GetTransform();
-    // A collider of one part placed where its leaf was fitted has its part's bounds at hand: two
-    // such whose bounds miss are told apart without reading their shapes.
-    const bool boxA = a.partCount == 1 && sameXf(xa, a.leafXf);
-    const bool boxB = b.partCount == 1 && sameXf(xb, b.leafXf);
-    if (boxA && boxB && !b2TestOverlap(a.box, b.box)) return false;
+    // Every leaf was fitted where its body now stands before the search (the bodies that moved
+    // had theirs refitted): its placement and the bounds of its parts there are in the record,
+    // and two whose bounds miss are told apart without reading a shape or a body.
+    assert(sameXf(a.body->body->GetTransform(), a.leafXf) && sameXf(b.body->body->GetTransform(), b.leafXf));
+    if (!b2TestOverlap(a.box, b.box)) return false;
+    const b2Transform& xa = a.leafXf;
+    const b2Transform& xb = b.leafXf;
+    const bool boxA = a.partCount == 1;
+    const bool boxB = b.partCount == 1;
     for (int i = 0; i < a.partCount; ++i) {
         const b2Shape& sa = a.parts[static_cast<size_t>(i)].shape();
         const b2AABB ba = boxA ? a.box : boundsOf(sa, xa);
