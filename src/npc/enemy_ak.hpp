@@ -19,15 +19,17 @@ class AudioSource;
 
 class EnemyAK : public Component {
   public:
-    // Scene values, in declaration order.
+    // Scene values (registered in the data's order: offset, bullet, shotPoint, akshot,
+    // fireballPoint, fireball, timeBtwShots, startTimeBtwShots). The countdown comes first: the aim
+    // areas count it down once per contact per step, and nothing else of the gun is read then.
+    float timeBtwShots = 0.0f;       // countdown to the next possible shot
+    float startTimeBtwShots = 0.3f;  // cooldown after each shot
     float offset = -90.0f;  // degrees added to the aim angle; the soldier sets -80 or -100 by its facing
     TemplateRef bullet;
     Ref<GameObject> shotPoint;
     Ref<AudioSource> akshot;
     Ref<GameObject> fireballPoint;
     TemplateRef fireball;
-    float timeBtwShots = 0.0f;       // countdown to the next possible shot
-    float startTimeBtwShots = 0.3f;  // cooldown after each shot
     // Nearest object of each side (Side order), refreshed each frame.
     std::array<Nearest, kSideCount> closest;
     Ref<GameObject> pravo, levo;  // points right and left of the soldier, aimed at while walking

@@ -22,19 +22,14 @@ const NpcShotKind kNpcShotKinds[8] = {
 };
 
 bool NpcShot::firesAt(int tagId) const {
-    if (!idsReady_) {
-        auto& self = const_cast<NpcShot&>(*this);
-        for (const char* tag : kind_->tags) {
-            if (!tag) continue;
-            const auto id = static_cast<size_t>(TagTable::instance().intern(tag));
-            if (self.fires_.size() <= id / 64) self.fires_.resize(id / 64 + 1, 0);
-            self.fires_[id / 64] |= std::uint64_t{1} << (id % 64);
-        }
-        self.idsReady_ = true;
+    if (fires_[0] == kNotInterned) {
+        auto& ids = const_cast<NpcShot&>(*this).fires_;
+        for (size_t i = 0; i < kind_->tags.size(); ++i)
+            ids[i] = kind_->tags[i] ? TagTable::instance().intern(kind_->tags[i]) : -1;
     }
-    if (tagId < 0) return false;
-    const auto id = static_cast<size_t>(tagId);
-    return id / 64 < fires_.size() && ((fires_[id / 64] >> (id % 64)) & 1u) != 0;
+    const auto& f = fires_;
+    return tagId >= 0 && ((tagId == f[0]) | (tagId == f[1]) | (tagId == f[2]) | (tagId == f[3]) | (tagId == f[4]) |
+                          (tagId == f[5]));
 }
 
 EnemyAK* NpcShot::gunAK() {

@@ -5,8 +5,6 @@
 // while the player stays in its area. None of them aims for the others: the gun keeps the aim
 // its soldier last gave it.
 #include <array>
-#include <cstdint>
-#include <vector>
 
 #include "platform/scene/component.hpp"
 #include "platform/scene/ref.hpp"
@@ -33,10 +31,13 @@ class NpcShot : public Component {
     void onTriggerStay(Collider& other) override;
 
   private:
+    // What a contact reads sits together just after `gun`: the EnemyAK of `gun` (looked up again
+    // when `gun` changes) and the kind's target tag ids, interned at the first question and kept
+    // in the component itself (-1 where the kind has fewer; kNotInterned before the first question).
+    static constexpr int kNotInterned = -2;
+    Ref<EnemyAK> ak_;
+    std::array<int, 6> fires_{kNotInterned, -1, -1, -1, -1, -1};
     const NpcShotKind* kind_;
-    std::vector<std::uint64_t> fires_;  // bit per tag id: the kind's target tags (asked per contact per step)
-    bool idsReady_ = false;
-    Ref<EnemyAK> ak_;  // the EnemyAK of `gun`, looked up again when `gun` changes
     EnemyAK* gunAK();
 };
 

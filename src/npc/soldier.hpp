@@ -52,43 +52,62 @@ class Soldier : public Component {
     explicit Soldier(const SoldierKind& kind) : kind_(&kind) {}
     const SoldierKind& kind() const { return *kind_; }
 
-    // --- fields, in declaration order ---------------------------------------------------
-    Obj friendly;
-    Obj fonarik;
-    bool isfonarikvklyuchen = false;
-    Obj globallight;
-    Ref<AudioSource> step;
-    float speed = 14.0f;
+    // --- fields ----------------------------------------------------------------------------
+    // Memory holds them in two groups: what every frame reads first (with the private state it
+    // reads, below), what only a death, a drop or a sound reads after it. The data's order of the
+    // fields is the registration's (PUSTOSH_REGISTER in soldier.cpp), not this one.
     int health = 100;
-    Obj player;
+    float speed = 14.0f;
     float stoppingDistance = 30.0f;
-    Ref<Animator> umiraet;
+    float oldX = 0.0f;
     int deadint = 0;
     int attackint = 0;
-    Ref<Animator> xodit;
-    Obj enemygun;
-    Obj gunsppoint, sdsppoint;
-    int droprandomgun = 0;
-    std::array<TemplateRef, 5> gundrops;  // gundrop, gun1 … gun4
-    int droprandomitem = 0;
-    std::array<TemplateRef, 5> itemdrops;  // sditem, sditem1 … sditem4
-    int attacksound = 0;
-    std::array<Ref<AudioSource>, 5> attacks;  // attack, attack1 … attack4
-    int deathsound = 0;
-    std::array<Ref<AudioSource>, 5> deaths;  // death, death1 … death4
-    Obj scope, scopeosn;
-    Ref<Collider> collider;
+    int aimove = 0;
+    int attackmoveint = 0;
+    bool isfonarikvklyuchen = false;
     bool firstattack = false, secondattack = false, chill = false, angry = false, goBack = false,
          onposition = false;
-    std::array<Nearest, kSideCount> closest;  // by side; the own side is never searched
-    Nearest closestposition;
-    Ref<Animator> anim;
-    float oldX = 0.0f;
     bool levo = false, pravo = false;
-    int aimove = 0;
     bool moveattack = false, movetoposition = false;
+    Obj player;
+    Obj enemygun;
+    Ref<Animator> xodit;
+    Ref<Animator> anim;
+    Obj fonarik;
+    Obj scope, scopeosn;
     Obj attackpoint, attackpointsecond;
-    int attackmoveint = 0;
+    std::array<Nearest, kSideCount> closest;  // by side; the own side is never searched
+
+  private:
+    const SoldierKind* kind_;
+    bool lastHitByPlayer_ = false;  // the last calibre hit came from the player's gun
+    Ref<Player> player_;
+    mutable Ref<EnemyAK> gun_;
+    LateBound dayNight_;
+    // The walking animator's parameters, set every frame.
+    AnimatorParam move_{"move"}, attack_{"attack"}, entering_{"vxodbe"};
+    SteadyRotation facing_;  // step 14 turns the soldier every frame, mostly the way it already faces
+    SteadyPosition place_;   // a soldier at its goal is moved onto it every frame
+    std::array<Ref<IsDead>, kSideCount> bodies_;  // IsDead of the nearest object of each side
+    Ref<Fractions> relations_;
+
+  public:
+    // The rest: read at a death, a drop, a sound or on the way to a post.
+    Nearest closestposition;
+    Obj friendly;
+    Obj globallight;
+    Ref<AudioSource> step;
+    Ref<Animator> umiraet;
+    Obj gunsppoint, sdsppoint;
+    int droprandomgun = 0;
+    int droprandomitem = 0;
+    int attacksound = 0;
+    int deathsound = 0;
+    std::array<TemplateRef, 5> gundrops;      // gundrop, gun1 … gun4
+    std::array<TemplateRef, 5> itemdrops;     // sditem, sditem1 … sditem4
+    std::array<Ref<AudioSource>, 5> attacks;  // attack, attack1 … attack4
+    std::array<Ref<AudioSource>, 5> deaths;   // death, death1 … death4
+    Ref<Collider> collider;
 
     // --- hooks --------------------------------------------------------------------------
     // Creation step: friendly marker, references, movement mode and attack point draws.
@@ -114,19 +133,8 @@ class Soldier : public Component {
     bool isMemberOfPlayer() const;
 
   private:
-    const SoldierKind* kind_;
-    bool lastHitByPlayer_ = false;  // the last calibre hit came from the player's gun
-    Ref<Player> player_;
     Ref<joinfactions> join_;
-    Ref<Fractions> relations_;
     Ref<IsDead> isDead_;
-    mutable Ref<EnemyAK> gun_;
-    LateBound dayNight_;
-    std::array<Ref<IsDead>, kSideCount> bodies_;  // IsDead of the nearest object of each side
-    SteadyRotation facing_;  // step 14 turns the soldier every frame, mostly the way it already faces
-    SteadyPosition place_;   // a soldier at its goal is moved onto it every frame
-    // The walking animator's parameters, set every frame.
-    AnimatorParam move_{"move"}, attack_{"attack"}, entering_{"vxodbe"};
     // The dying animator's two falls, set every frame once health is gone.
     AnimatorParam fall_{"umer"}, fallOther_{"umers"};
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
@@ -100,18 +101,27 @@ void Projectile::start() { invoke("DestroyBullet", lifetime); }
 
 namespace {
 
-// A root placed by finite values has its local rotation as its world rotation and its local
-// position plus zero as its world position (what its kept matrix holds; see Transform::localMatrix).
-// One sum tells: it is finite only if every part is (a sum of large parts that overflows merely
-// sends the shot the usual way).
+// A root placed by a finite position and rotation has its local rotation as its world rotation and
+// its local position plus zero as its world position (what its kept matrix holds; see
+// Transform::localMatrix). The scale does not enter: the matrix's last column is the translation's
+// times the scale's last column, (0, 0, 0, 1), whatever the scale is. One sum tells: it is finite only
+// if every part is (a sum of large parts that overflows merely sends the shot the usual way).
 bool plainRoot(const Transform& t) {
     if (t.gameObject().parent()) return false;
-    const glm::vec3 &p = t.localPosition(), &s = t.localScale();
+    const glm::vec3& p = t.localPosition();
     const glm::quat& q = t.localRotation();
-    return std::isfinite(p.x + p.y + p.z + s.x + s.y + s.z + q.x + q.y + q.z + q.w);
+    return std::isfinite(p.x + p.y + p.z + q.x + q.y + q.z + q.w);
 }
 
 }  // namespace
+
+void Projectile::onEnable() {
+    auto* rb = gameObject().getComponent<Rigidbody2D>();
+    if (!rb) return;
+    const Transform& t = transform();
+    const glm::vec3 v = ((plainRoot(t) ? t.localRotation() : t.rotation()) * glm::vec3(0.0f, 1.0f, 0.0f)) * speed;
+    rb->expectTravel({v.x, v.y});
+}
 
 void Projectile::update(float dt) {
     Transform& t = transform();

@@ -14,6 +14,12 @@
 namespace pustosh {
 
 class Projectile : public Component {
+private:
+    // What each frame's flight reads, together, before the rest.
+    // The up direction of the rotation it was last worked out for (a shot does not turn in flight).
+    glm::vec3 up_{0.0f};
+    glm::quat upOf_{0.0f, 0.0f, 0.0f, 0.0f};
+
 public:
     float speed = 10.0f;    // world units per second
     float lifetime = 1.0f;  // seconds until the projectile removes itself
@@ -23,16 +29,13 @@ public:
     // stops it nor takes its damage, wherever the shot starts.
     Ref<GameObject> shooter;
 
+    // Tells its body how fast it will fly (physics files it for that flight).
+    void onEnable() override;
     // Creation step: the lifetime starts.
     void start() override;
     // Each frame: straight flight along the up direction, no gravity or drag.
     void update(float dt) override;
     void DestroyBullet();
-
-private:
-    // The up direction of the rotation it was last worked out for (a shot does not turn in flight).
-    glm::quat upOf_{0.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 up_{0.0f};
 };
 
 // Tags whose colliders stop a Bullet (by name, and by tag id).

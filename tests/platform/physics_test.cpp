@@ -1,6 +1,7 @@
 // 2D physics: trigger enter / stay / exit on both sides, the pair rule, exits when a collider is
 // switched off, handlers that change the scene mid-dispatch, layers, queries, bodies following
 // gravity, mirrored placement, physics.json and determinism.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -809,6 +810,42 @@ TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
             EXPECT_EQ(physics().overlapPoint(*c.outside), nullptr);
         }
         EXPECT_EQ(count("bar.enter(post:Wall)"), c.touchesPost ? 1 : 0);
+    }
+}
+
+// A shot moved by its transform past posts: whatever its mover says about its travel (right,
+// backwards, across, absurd, not a number), the same events come at the same steps and the
+// queries find it where it is.
+TEST_F(PhysicsTest, AShotsTravelHintChangesNothingItMeets) {
+    const std::optional<glm::vec2> hints[] = {std::nullopt,          glm::vec2{25, 0},   glm::vec2{-25, 0},
+                                              glm::vec2{0, 400},     glm::vec2{1e30f, -1e30f},
+                                              glm::vec2{NAN, 1.0f}};
+    std::vector<std::string> expected;
+    for (const auto& hint : hints) {
+        SCOPED_TRACE(hint ? std::to_string(hint->x) + "," + std::to_string(hint->y) : "no hint");
+        engine->newScene("shot");
+        gEvents.clear();
+        GameObject& shot = make({.name = "shot", .tag = "Mover", .size = {0.2f, 0.2f}, .trigger = true,
+                                 .body = BodyType::Kinematic});
+        if (hint) shot.getComponent<Rigidbody2D>()->expectTravel(*hint);
+        for (int i = 1; i <= 3; ++i)
+            make({.name = "post" + std::to_string(i), .tag = "Wall", .pos = {1.5f * i, 0}, .size = {0.2f, 0.2f}});
+        std::vector<std::string> seen;
+        for (int f = 0; f < 14; ++f) {
+            shot.transform().setPosition({0.5f * f, 0, 0});
+            frames(1);
+            for (const auto& e : gEvents) seen.push_back(std::to_string(f) + " " + e);
+            gEvents.clear();
+            const bool found = physics().overlapPoint(pos2(shot) + glm::vec2{0, 0.05f}) == shot.getComponent<Collider>();
+            seen.push_back(std::to_string(f) + (found ? " found" : " lost"));
+        }
+        if (!hint) {
+            expected = seen;
+            for (const char* e : {"3 shot.enter(post1:Wall)", "4 shot.exit(post1:Wall)", "9 shot.enter(post3:Wall)"})
+                EXPECT_NE(std::find(seen.begin(), seen.end(), e), seen.end()) << e;
+        } else {
+            EXPECT_EQ(seen, expected);
+        }
     }
 }
 

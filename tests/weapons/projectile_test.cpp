@@ -2,6 +2,7 @@
 // is stopped by the listed ones; an enemy projectile hurts the player once per entry and flies on.
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,8 @@ protected:
 // position plus the step), for a root and under a parent, from places with negative zeros, huge
 // values, turned and mirrored.
 TEST_F(ProjectileTest, FlightMatchesAPlainMoveBitForBit) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* name;
         glm::vec3 position;
@@ -67,6 +70,8 @@ TEST_F(ProjectileTest, FlightMatchesAPlainMoveBitForBit) {
         {"huge", {3.0e37f, -7.5f, 0.0f}, 90.0f, {1, 1, 1}, false, 37.0f},
         {"mirrored", {2.5f, -1.25f, 0.0f}, 33.0f, {-1, 1, 1}, false, 37.0f},
         {"under a parent", {-4.0f, 2.0f, 0.0f}, 270.0f, {1, 1, 1}, true, 37.0f},
+        {"stretched without end", {-0.0f, 2.0f, -0.0f}, 45.0f, {kInf, -kInf, 1}, false, 37.0f},
+        {"scale not a number", {-1.5f, -0.0f, 0.0f}, 200.0f, {kNaN, 1, 0}, false, -37.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "platform/anim/animator.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -40,44 +41,76 @@ glm::vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
+// Per parameter: a bool value or a trigger set. The few a controller usually has are kept in
+// place (set every frame by the components that drive the Animator), more in a block of their own.
+class ParamValues {
+public:
+    ParamValues() = default;
+    ParamValues(const ParamValues&) = delete;
+    ParamValues& operator=(const ParamValues&) = delete;
+    void assign(size_t n) {
+        more_.assign(n > kInPlace ? n : 0, 0);
+        data_ = n > kInPlace ? more_.data() : inPlace_.data();
+        size_ = n;
+        std::fill(data_, data_ + n, char{0});
+    }
+    size_t size() const { return size_; }
+    char& operator[](size_t i) { return data_[i]; }
+    char operator[](size_t i) const { return data_[i]; }
+
+private:
+    static constexpr size_t kInPlace = 16;
+    std::array<char, kInPlace> inPlace_{};
+    char* data_ = inPlace_.data();
+    size_t size_ = 0;
+    std::vector<char> more_;
+};
+
 // Run-time state of one Animator: the bound controller, parameter values, the clip clock and
-// what the controller's events and tracks resolve to on this object.
+// what the controller's events and tracks resolve to on this object. What every frame reads
+// comes first (the clock, the name check, the values, the per-slot values), then the rest.
 struct Animator::State {
     std::shared_ptr<const AnimatorController> ctrl;
-    std::string boundName;  // the controller name last bound or tried
-
-    std::vector<char> values;  // per parameter: bool value or trigger set
     int current = 0;
+    int previous = -1;  // the state cross-faded from, or -1
+    bool finished = false;
+    bool woke = false;
     double time = 0;     // seconds into the clip (held at the length when a clip has ended)
     double elapsed = 0;  // seconds since entering the state, loops included
-    bool finished = false;
     size_t nextEvent = 0;  // the first event of the current cycle that has not fired
     std::uint64_t generation = 0;  // changes at every state entry
+    std::string boundName;  // the controller name last bound or tried
+
+    // Per controller slot, what deciding whether to write reads.
+    struct Slot {
+        glm::vec4 rest{0.0f};  // the value when the Animator woke: used where a state has no track
+        glm::vec4 written{0.0f};
+        bool hasWritten = false;
+    };
+    std::vector<Slot> slots;
+    std::vector<glm::vec4> pose;
+    ParamValues values;
 
     // Cross-fade from the previous state's pose.
-    int previous = -1;
     double prevTime = 0;
     double fadeTime = 0;
     double fadeLength = 0;
+    std::vector<glm::vec4> prevPose;
+
+    // Per controller slot, what a write goes to.
+    struct Target {
+        Ref<GameObject> object;
+        Ref<Component> colorOwner;  // "color" and "color.a" tracks
+        const reflect::FieldInfo* colorField = nullptr;
+        glm::quat restYX{1.0f, 0.0f, 0.0f, 0.0f};  // rotation.z keeps the other two angles (their turn)
+    };
+    std::vector<Target> targets;
 
     struct OpTarget {
         Ref<Component> component;
         const reflect::OpInfo* op = nullptr;
     };
     std::vector<OpTarget> ops;  // per controller op
-
-    struct Target {
-        Ref<GameObject> object;
-        Ref<Component> colorOwner;  // "color" and "color.a" tracks
-        const reflect::FieldInfo* colorField = nullptr;
-        glm::vec4 rest{0.0f};       // the value when the Animator woke: used where a state has no track
-        glm::quat restYX{1.0f, 0.0f, 0.0f, 0.0f};  // rotation.z keeps the other two angles (their turn)
-        glm::vec4 written{0.0f};
-        bool hasWritten = false;
-    };
-    std::vector<Target> targets;  // per controller slot
-    std::vector<glm::vec4> pose, prevPose;
-    bool woke = false;
     std::set<std::string, std::less<>> warned;  // when no controller is bound
 };
 
@@ -95,6 +128,7 @@ void Animator::setController(std::string_view name) {
     if (controller.empty()) {
         s_->ctrl.reset();
         s_->targets.clear();
+        s_->slots.clear();
         s_->ops.clear();
         return;
     }
@@ -159,9 +193,10 @@ void Animator::bind(std::shared_ptr<const AnimatorController> c) {
     s.boundName = s.ctrl->name();
     s.ops = std::move(ops);
     s.targets = std::move(targets);
+    s.slots.assign(s.targets.size(), State::Slot{});
     s.pose.assign(s.targets.size(), glm::vec4(0.0f));
     s.prevPose = s.pose;
-    s.values.assign(s.ctrl->parameters.size(), 0);
+    s.values.assign(s.ctrl->parameters.size());
     for (size_t i = 0; i < s.values.size(); ++i) s.values[i] = s.ctrl->parameters[i].initial ? 1 : 0;
     enter(s.ctrl->entry, 0.0f);
     if (s.woke) captureDefaults();
@@ -172,25 +207,26 @@ void Animator::captureDefaults() {
     if (!s.ctrl) return;
     for (size_t i = 0; i < s.targets.size(); ++i) {
         State::Target& t = s.targets[i];
+        State::Slot& sl = s.slots[i];
         GameObject* o = t.object.get();
         if (!o) continue;
         const Transform& tr = o->transform();
         const glm::vec3 euler = tr.localEulerAngles();
         t.restYX = Transform::aboutYX(euler.x, euler.y);
-        t.hasWritten = false;
+        sl.hasWritten = false;
         switch (s.ctrl->slots[i].property) {
-            case AnimProperty::PositionX: t.rest = glm::vec4(tr.localPosition().x); break;
-            case AnimProperty::PositionY: t.rest = glm::vec4(tr.localPosition().y); break;
-            case AnimProperty::PositionZ: t.rest = glm::vec4(tr.localPosition().z); break;
-            case AnimProperty::RotationZ: t.rest = glm::vec4(euler.z > 180.0f ? euler.z - 360.0f : euler.z); break;
-            case AnimProperty::ScaleX: t.rest = glm::vec4(tr.localScale().x); break;
-            case AnimProperty::ScaleY: t.rest = glm::vec4(tr.localScale().y); break;
-            case AnimProperty::Active: t.rest = glm::vec4(o->activeSelf() ? 1.0f : 0.0f); break;
+            case AnimProperty::PositionX: sl.rest = glm::vec4(tr.localPosition().x); break;
+            case AnimProperty::PositionY: sl.rest = glm::vec4(tr.localPosition().y); break;
+            case AnimProperty::PositionZ: sl.rest = glm::vec4(tr.localPosition().z); break;
+            case AnimProperty::RotationZ: sl.rest = glm::vec4(euler.z > 180.0f ? euler.z - 360.0f : euler.z); break;
+            case AnimProperty::ScaleX: sl.rest = glm::vec4(tr.localScale().x); break;
+            case AnimProperty::ScaleY: sl.rest = glm::vec4(tr.localScale().y); break;
+            case AnimProperty::Active: sl.rest = glm::vec4(o->activeSelf() ? 1.0f : 0.0f); break;
             case AnimProperty::ColorA:
             case AnimProperty::Color:
                 if (Component* c = t.colorOwner.get()) {
                     glm::vec4 col = toVec(reflect::parseColor(t.colorField->get(*c)));
-                    t.rest = s.ctrl->slots[i].property == AnimProperty::Color ? col : glm::vec4(col.a);
+                    sl.rest = s.ctrl->slots[i].property == AnimProperty::Color ? col : glm::vec4(col.a);
                 }
                 break;
         }
@@ -483,7 +519,7 @@ void Animator::applyPose() {
     State& s = *s_;
     const AnimatorController& c = *s.ctrl;
     auto sample = [&](int state, double time, std::vector<glm::vec4>& out) {
-        for (size_t i = 0; i < s.targets.size(); ++i) out[i] = s.targets[i].rest;
+        for (size_t i = 0; i < s.slots.size(); ++i) out[i] = s.slots[i].rest;
         for (const AnimTrack& t : c.states[static_cast<size_t>(state)].tracks)
             out[static_cast<size_t>(t.slot)] = t.sample(static_cast<float>(time));
     };
@@ -494,14 +530,15 @@ void Animator::applyPose() {
         for (size_t i = 0; i < s.pose.size(); ++i)
             if (!c.slots[i].stepped) s.pose[i] = s.prevPose[i] + (s.pose[i] - s.prevPose[i]) * w;
     }
-    for (size_t i = 0; i < s.targets.size(); ++i) {
-        State::Target& t = s.targets[i];
+    for (size_t i = 0; i < s.slots.size(); ++i) {
+        State::Slot& sl = s.slots[i];
         const glm::vec4 v = s.pose[i];
-        if (t.hasWritten && t.written == v) continue;
+        if (sl.hasWritten && sl.written == v) continue;
+        State::Target& t = s.targets[i];
         GameObject* o = t.object.get();
         if (!o) continue;
-        t.written = v;
-        t.hasWritten = true;
+        sl.written = v;
+        sl.hasWritten = true;
         Transform& tr = o->transform();
         switch (c.slots[i].property) {
             case AnimProperty::PositionX:
@@ -562,7 +599,7 @@ void Animator::onEnable() {
     system_ = &scene().animation();
     system_->add(*this);
     // Coming back on, the pose is written again even where it did not change.
-    for (auto& t : s_->targets) t.hasWritten = false;
+    for (auto& sl : s_->slots) sl.hasWritten = false;
 }
 
 void Animator::onDisable() {
