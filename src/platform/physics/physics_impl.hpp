@@ -55,6 +55,8 @@ struct Frame {
     float sx = 1.0f, sy = 1.0f;
 };
 Frame frameOf(const glm::mat4& world);
+// The axes' part of frameOf alone (origin and angle left at zero).
+Frame axesOf(const glm::mat4& world);
 
 // The angle frameOf gives for the up axis (the world matrix's second column), remembered for the
 // axis it was last worked out for: a body that moves without turning skips the arctangent.
