@@ -332,7 +332,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
     b->body = world.CreateBody(&def);
     if (!dragFits) b->body->SetLinearDamping(b->drag);
-    b->before = b->synced;
+    b->beforeIsSynced = true;
     rb.setBody(b->body);
     link(rb.gameObject(), *b);
     watch(rb.gameObject());
@@ -366,6 +366,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
         x->fixtureCount = 0;
         x->built = false;
         x->body = nullptr;
+        x->onBodyObject = false;
         x->collider->setFixture(nullptr);
         queue(*x);
     }
@@ -441,6 +442,7 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
             x.body = x.own.get();
         }
     }
+    x.onBodyObject = x.body && x.body->rb && x.body->object == x.object;
     syncProxy(x, true);
 }
 
@@ -650,8 +652,9 @@ bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
     // lengths of its object's x and y axes and whether x is flipped (the first two columns of
     // the world matrix, see frameOf and specFor), so when they are as at its last look the shape
     // is (a change of the third column alone leaves the shape as it was, which syncProxy would
-    // find by working it out). A static collider's own body has no rigidbody.
-    if (x.syncQueued || !x.built || !x.body || !x.body->rb || x.body->object != x.object) return false;
+    // find by working it out). The collider must be on a rigidbody's body on its own object (a static
+    // collider's own body has no rigidbody).
+    if (x.syncQueued || !x.built || !x.onBodyObject) return false;
     const glm::mat4& w = x.object->transform().localToWorld();
     return w[0] == x.lastWorld[0] && w[1] == x.lastWorld[1];
 }
@@ -717,7 +720,7 @@ void PhysicsWorld::Impl::pushPose(Body& b) {
         // A body without solid shapes has no contacts to find: it need not wake for a move.
         if (b.body->GetFixtureList()) b.body->SetAwake(true);
         b.synced = pose;
-        b.before = pose;
+        b.beforeIsSynced = true;
         b.pushed = true;
     }
 }
@@ -737,8 +740,9 @@ void PhysicsWorld::Impl::settle(Body& b) {
 bool PhysicsWorld::Impl::readBack(Body& b) {
     const b2Vec2 p = b.body->GetPosition();
     const float a = b.body->GetAngle();
-    const Pose before = b.before;
+    const Pose before = b.beforeIsSynced ? b.synced : b.before;
     b.before = {p, a};
+    b.beforeIsSynced = false;
     if (p.x == before.p.x && p.y == before.p.y && a == before.angle) return false;
     GameObject& o = *b.object;
     const bool filed = o.physicsMovedSlot() >= 0;  // a parent read back before it moved it
