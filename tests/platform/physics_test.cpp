@@ -543,6 +543,48 @@ TEST_F(PhysicsTest, FallingBodyLandsOnAStaticBoxAndItsTransformFollows) {
     EXPECT_GT(pos2(crate).y, 9.9f);
 }
 
+// A force acts in the one step after it is given, whether or not the world holds solid shapes
+// (a world of trigger areas only steps its bodies with less of Box2D's work).
+TEST_F(PhysicsTest, AForceActsForOneStep) {
+    struct Case {
+        const char* name;
+        bool trigger;     // the body's own collider
+        bool solidWorld;  // a solid wall elsewhere
+    };
+    const std::vector<Case> cases = {
+        {"trigger areas only", true, false},
+        {"a solid body", false, false},
+        {"a trigger body among solid shapes", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("test");
+        if (c.solidWorld) make({.name = "wall", .pos = {50, 0}});
+        GameObject& o = make({.name = "o", .trigger = c.trigger, .body = BodyType::Dynamic});
+        auto* rb = o.getComponent<Rigidbody2D>();
+        frames(1);
+        rb->addForce({rb->mass() * 100.0f, 0.0f});
+        frames(1);
+        EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-4f);  // 100 units/s² for 0.02 s
+        frames(2);
+        EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-4f);  // the force is spent
+        rb->addForce({-rb->mass() * 100.0f, 0.0f});
+        frames(1);
+        EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-4f);
+    }
+}
+
+// A fast solid body stops at a thin wall in its way rather than passing through between steps.
+TEST_F(PhysicsTest, AFastBodyDoesNotPassThroughAThinWall) {
+    make({.name = "wall", .pos = {5, 0}, .size = {0.1f, 4}});
+    GameObject& o = make({.name = "o", .size = {0.2f, 0.2f}, .body = BodyType::Dynamic});
+    auto* rb = o.getComponent<Rigidbody2D>();
+    frames(1);
+    rb->setVelocity({400.0f, 0.0f});  // 8 units a step
+    frames(3);
+    EXPECT_LT(pos2(o).x, 5.0f);
+}
+
 TEST_F(PhysicsTest, KinematicBodiesMoveByVelocityAndMovePosition) {
     GameObject& k = make({.name = "k", .tag = "Mover", .pos = {0, 0}, .body = BodyType::Kinematic});
     auto* rb = k.getComponent<Rigidbody2D>();

@@ -55,6 +55,8 @@ struct Frame {
     float sx = 1.0f, sy = 1.0f;
 };
 Frame frameOf(const glm::mat4& world);
+// The axes' part of frameOf alone (origin and angle left at zero).
+Frame axesOf(const glm::mat4& world);
 
 // The angle frameOf gives for the up axis (the world matrix's second column), remembered for the
 // axis it was last worked out for: a body that moves without turning skips the arctangent.
@@ -114,24 +116,27 @@ struct Part {
 
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
 // many records reads as few cache lines of each as it can.
+// The step's walk over moved objects and the push of a moved body read and write only the
+// first 64 bytes (the flags fill what Record leaves after its last field).
 struct Body : pool::Pooled, Record {
     Body() { isBody = true; }
+    bool settingsQueued = false;  // in Impl::settingsQueue
+    bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
+    bool beforeIsSynced = false;  // `before` is `synced` (pushed since the last read back)
     b2Body* body = nullptr;
-    Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
-    Pose before;  // the b2Body's pose as it stands (before the next Box2D step)
+    TurnCache turn;
+    Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
+    Pose before;  // the b2Body's pose as it stands (before the next Box2D step), see beforeIsSynced
     bool massDirty = false;  // in Impl::massQueue
     bool pendingQueued = false;  // in Impl::pendingQueue
-    bool settingsQueued = false;  // in Impl::settingsQueue
     bool moving = false;  // movePosition this step: velocity to restore afterwards
-    bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
     // Settings as last applied to Box2D.
     bool freeze = false, bullet = false;
     BodyType type = BodyType::Static;
     float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
     b2Vec2 savedVelocity{0.0f, 0.0f};
-    TurnCache turn;
     pool::Vector<Proxy*> proxies;  // attached colliders in attach order
     std::uint64_t id = 0;         // never reused, unlike the address
 };
@@ -142,6 +147,7 @@ struct Proxy : pool::Pooled, Record {
     // after its last field).
     bool built = false;
     bool syncQueued = false;  // in Impl::syncQueue
+    bool onBodyObject = false;  // attached to a rigidbody's body on its own object
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
@@ -288,6 +294,7 @@ struct PhysicsWorld::Impl {
     std::vector<Proxy*> syncQueue;
     std::vector<std::uint64_t> bodyMarks, proxyMarks;
     std::vector<Proxy*> flushing;
+    bool forcesApplied = false;  // a force was given to a body since Box2D last cleared them
     float stepLength = 0.02f;
 
     // --- colliders and bodies (physics_bodies.cpp) ---
