@@ -194,16 +194,24 @@ bool Soldier::night() const {
 // --- each frame ---------------------------------------------------------------------------
 
 void Soldier::update(float dt) {
-    const bool hasPlayer = player.get() != nullptr;
+    // What this frame's steps ask again and again is asked once: nothing here removes an object
+    // (removals wait for the end of the frame), and only step 7 moves the soldier.
+    const GameObject* playerObject = player.get();
+    const bool hasPlayer = playerObject != nullptr;
     Player* pc = player_.get();
     const bool playerAlive = pc && pc->Healthfill > 0.0f;
     EnemyAK* g = gun();
+    const glm::vec3 start = transform().position();
+    const glm::vec3 playerAt = hasPlayer ? playerObject->transform().position() : glm::vec3(0.0f);
+    auto distanceToPlayer = [&](const glm::vec3& from) {
+        return hasPlayer ? planarDistance(from, playerAt) : std::numeric_limits<float>::infinity();
+    };
 
     // 1.
     if (health <= 0) setActive(friendly, false);
     // 2. Walking direction.
     if (!angry && health > 0) {
-        const float x = transform().position().x;
+        const float x = start.x;
         if (x < oldX) {
             levo = true;
             pravo = false;
@@ -221,7 +229,7 @@ void Soldier::update(float dt) {
     // 3.
     if (onposition) setParam(xodit, move_, false);
     // 4. Distance culling; without a player there is nothing to measure from.
-    float d = playerDistance();
+    float d = distanceToPlayer(start);
     if (hasPlayer && d > kCullDistance) {
         health = 0;
         if (Animator* a = anim.get()) a->setEnabled(true);
@@ -231,37 +239,39 @@ void Soldier::update(float dt) {
     // 5.
     Fonarik();
     // 6.
-    const glm::vec3 from = transform().position();  // the searches move nothing
-    for (Side s : kind_->refreshOrder) closest[sideIndex(s)].refresh(scene(), sideTagId(s), from);
+    for (Side s : kind_->refreshOrder) closest[sideIndex(s)].refresh(scene(), sideTagId(s), start);
     // 7.
+    bool walked = false;
     if (!onposition && health > 0) {
         if (movetoposition) {
             speed = kWalkSpeed;
             moveToward(FindClosestPosition(), dt);
+            walked = true;
         } else if (moveattack) {
             Move(dt);
+            walked = true;
         }
     }
+    const glm::vec3 here = walked ? transform().position() : start;
     // 8.
     if (!angry) chill = true;
     // 9.
-    d = playerDistance();
+    d = distanceToPlayer(here);
     if (d < stoppingDistance && playerAlive && health > 0) {
         chill = false;
         angry = true;
         goBack = false;
     }
     // 10. Fire at the other sides in range, one aim and one shot per side.
-    const glm::vec3 here = transform().position();
     for (Side s : kind_->targetOrder) {
         GameObject* t = closest[sideIndex(s)].get();
         if (!t || health <= 0) continue;
         if (planarDistance(here, t->transform().position()) >= stoppingDistance) continue;
         const IsDead* body = bodyOf(sideIndex(s), *t);
         if (!body || body->dead) continue;
-        if (EnemyAK* gn = gun()) {
-            gn->EnemyCelSide(s);
-            gn->Shot();
+        if (g) {
+            g->EnemyCelSide(s);
+            g->Shot();
         }
     }
     // 11. The player.
@@ -304,10 +314,10 @@ void Soldier::update(float dt) {
         static const glm::quat kFacingLeft = Transform::eulerToQuat({0.0f, 0.0f, 0.0f});
         if (sx > bx) {
             facing_.set(transform(), kFacingRight);
-            if (EnemyAK* gn = gun()) gn->offset = -80.0f;
+            if (g) g->offset = -80.0f;
         } else if (sx < bx) {
             facing_.set(transform(), kFacingLeft);
-            if (EnemyAK* gn = gun()) gn->offset = -100.0f;
+            if (g) g->offset = -100.0f;
         }
     }
 }
