@@ -193,7 +193,35 @@ bool Soldier::night() const {
 
 // --- each frame ---------------------------------------------------------------------------
 
+void Soldier::setWalk(AnimatorParam& param, bool value) {
+    if (!walkWrites_) return setParam(xodit, param, value);
+    const signed char v = value ? 1 : 0;
+    if (&param == &move_)
+        walkWrites_->move = v;
+    else if (&param == &attack_)
+        walkWrites_->attack = v;
+    else
+        walkWrites_->entering = v;
+}
+
 void Soldier::update(float dt) {
+    // The walking animator's parameters are set once each, as the steps below leave them.
+    WalkWrites walk;
+    struct Collect {
+        Soldier& s;
+        ~Collect() { s.walkWrites_ = nullptr; }
+    } collect{*this};
+    walkWrites_ = &walk;
+    steps(dt);
+    walkWrites_ = nullptr;
+    if (Animator* a = xodit.get()) {
+        if (walk.move >= 0) a->setBool(move_, walk.move != 0);
+        if (walk.attack >= 0) a->setBool(attack_, walk.attack != 0);
+        if (walk.entering >= 0) a->setBool(entering_, walk.entering != 0);
+    }
+}
+
+void Soldier::steps(float dt) {
     // What this frame's steps ask again and again is asked once: nothing here removes an object
     // (removals wait for the end of the frame), and only step 7 moves the soldier.
     const GameObject* playerObject = player.get();
@@ -223,11 +251,11 @@ void Soldier::update(float dt) {
         } else if (g) {
             g->Levo();
         }
-        setParam(xodit, move_, x != oldX);
+        setWalk(move_, x != oldX);
         oldX = x;
     }
     // 3.
-    if (onposition) setParam(xodit, move_, false);
+    if (onposition) setWalk(move_, false);
     // 4. Distance culling; without a player there is nothing to measure from.
     float d = distanceToPlayer(start);
     if (hasPlayer && d > kCullDistance) {
@@ -278,16 +306,16 @@ void Soldier::update(float dt) {
     if (d > stoppingDistance) {
         angry = false;
         goBack = true;
-        setParam(xodit, entering_, false);
-        setParam(xodit, attack_, false);
+        setWalk(entering_, false);
+        setWalk(attack_, false);
     } else {
         if (angry)
             Angry();
         else if (goBack)
             GoBack();
         if (!angry) {
-            setParam(xodit, entering_, false);
-            setParam(xodit, attack_, false);
+            setWalk(entering_, false);
+            setWalk(attack_, false);
         }
     }
     // 12. Death, every frame while health is gone.
@@ -368,10 +396,10 @@ void Soldier::Angry() {
     if (!f || f->*kind_->relation >= 0) return;
     attackint = engine().random().range(0, 1);
     if (attackint == 1) {
-        setParam(xodit, attack_, true);
+        setWalk(attack_, true);
         secondattack = true;
     } else {
-        setParam(xodit, entering_, true);
+        setWalk(entering_, true);
         firstattack = true;
     }
     speed = 0.0f;
@@ -383,10 +411,10 @@ void Soldier::Angry() {
 
 void Soldier::GoBack() {
     if (firstattack) {
-        setParam(xodit, entering_, false);
+        setWalk(entering_, false);
         firstattack = false;
     } else if (secondattack) {
-        setParam(xodit, attack_, false);
+        setWalk(attack_, false);
         secondattack = false;
     }
 }
