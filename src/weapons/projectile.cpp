@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/reflect/type_builder.hpp"
 #include "platform/scene/names.hpp"
 #include "platform/scene/scene.hpp"
@@ -113,6 +114,14 @@ bool plainRoot(const Transform& t) {
 }
 
 }  // namespace
+
+void Projectile::onEnable() {
+    auto* rb = gameObject().getComponent<Rigidbody2D>();
+    if (!rb) return;
+    const Transform& t = transform();
+    const glm::vec3 v = ((plainRoot(t) ? t.localRotation() : t.rotation()) * glm::vec3(0.0f, 1.0f, 0.0f)) * speed;
+    rb->expectTravel({v.x, v.y});
+}
 
 void Projectile::update(float dt) {
     Transform& t = transform();

@@ -29,6 +29,8 @@ public:
     // stops it nor takes its damage, wherever the shot starts.
     Ref<GameObject> shooter;
 
+    // Tells its body how fast it will fly (physics files it for that flight).
+    void onEnable() override;
     // Creation step: the lifetime starts.
     void start() override;
     // Each frame: straight flight along the up direction, no gravity or drag.

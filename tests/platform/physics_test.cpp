@@ -1,6 +1,7 @@
 // 2D physics: trigger enter / stay / exit on both sides, the pair rule, exits when a collider is
 // switched off, handlers that change the scene mid-dispatch, layers, queries, bodies following
 // gravity, mirrored placement, physics.json and determinism.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -542,6 +543,48 @@ TEST_F(PhysicsTest, FallingBodyLandsOnAStaticBoxAndItsTransformFollows) {
     EXPECT_GT(pos2(crate).y, 9.9f);
 }
 
+// A force acts in the one step after it is given, whether or not the world holds solid shapes
+// (a world of trigger areas only steps its bodies with less of Box2D's work).
+TEST_F(PhysicsTest, AForceActsForOneStep) {
+    struct Case {
+        const char* name;
+        bool trigger;     // the body's own collider
+        bool solidWorld;  // a solid wall elsewhere
+    };
+    const std::vector<Case> cases = {
+        {"trigger areas only", true, false},
+        {"a solid body", false, false},
+        {"a trigger body among solid shapes", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("test");
+        if (c.solidWorld) make({.name = "wall", .pos = {50, 0}});
+        GameObject& o = make({.name = "o", .trigger = c.trigger, .body = BodyType::Dynamic});
+        auto* rb = o.getComponent<Rigidbody2D>();
+        frames(1);
+        rb->addForce({rb->mass() * 100.0f, 0.0f});
+        frames(1);
+        EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-4f);  // 100 units/s² for 0.02 s
+        frames(2);
+        EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-4f);  // the force is spent
+        rb->addForce({-rb->mass() * 100.0f, 0.0f});
+        frames(1);
+        EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-4f);
+    }
+}
+
+// A fast solid body stops at a thin wall in its way rather than passing through between steps.
+TEST_F(PhysicsTest, AFastBodyDoesNotPassThroughAThinWall) {
+    make({.name = "wall", .pos = {5, 0}, .size = {0.1f, 4}});
+    GameObject& o = make({.name = "o", .size = {0.2f, 0.2f}, .body = BodyType::Dynamic});
+    auto* rb = o.getComponent<Rigidbody2D>();
+    frames(1);
+    rb->setVelocity({400.0f, 0.0f});  // 8 units a step
+    frames(3);
+    EXPECT_LT(pos2(o).x, 5.0f);
+}
+
 TEST_F(PhysicsTest, KinematicBodiesMoveByVelocityAndMovePosition) {
     GameObject& k = make({.name = "k", .tag = "Mover", .pos = {0, 0}, .body = BodyType::Kinematic});
     auto* rb = k.getComponent<Rigidbody2D>();
@@ -767,6 +810,42 @@ TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
             EXPECT_EQ(physics().overlapPoint(*c.outside), nullptr);
         }
         EXPECT_EQ(count("bar.enter(post:Wall)"), c.touchesPost ? 1 : 0);
+    }
+}
+
+// A shot moved by its transform past posts: whatever its mover says about its travel (right,
+// backwards, across, absurd, not a number), the same events come at the same steps and the
+// queries find it where it is.
+TEST_F(PhysicsTest, AShotsTravelHintChangesNothingItMeets) {
+    const std::optional<glm::vec2> hints[] = {std::nullopt,          glm::vec2{25, 0},   glm::vec2{-25, 0},
+                                              glm::vec2{0, 400},     glm::vec2{1e30f, -1e30f},
+                                              glm::vec2{NAN, 1.0f}};
+    std::vector<std::string> expected;
+    for (const auto& hint : hints) {
+        SCOPED_TRACE(hint ? std::to_string(hint->x) + "," + std::to_string(hint->y) : "no hint");
+        engine->newScene("shot");
+        gEvents.clear();
+        GameObject& shot = make({.name = "shot", .tag = "Mover", .size = {0.2f, 0.2f}, .trigger = true,
+                                 .body = BodyType::Kinematic});
+        if (hint) shot.getComponent<Rigidbody2D>()->expectTravel(*hint);
+        for (int i = 1; i <= 3; ++i)
+            make({.name = "post" + std::to_string(i), .tag = "Wall", .pos = {1.5f * i, 0}, .size = {0.2f, 0.2f}});
+        std::vector<std::string> seen;
+        for (int f = 0; f < 14; ++f) {
+            shot.transform().setPosition({0.5f * f, 0, 0});
+            frames(1);
+            for (const auto& e : gEvents) seen.push_back(std::to_string(f) + " " + e);
+            gEvents.clear();
+            const bool found = physics().overlapPoint(pos2(shot) + glm::vec2{0, 0.05f}) == shot.getComponent<Collider>();
+            seen.push_back(std::to_string(f) + (found ? " found" : " lost"));
+        }
+        if (!hint) {
+            expected = seen;
+            for (const char* e : {"3 shot.enter(post1:Wall)", "4 shot.exit(post1:Wall)", "9 shot.enter(post3:Wall)"})
+                EXPECT_NE(std::find(seen.begin(), seen.end(), e), seen.end()) << e;
+        } else {
+            EXPECT_EQ(seen, expected);
+        }
     }
 }
 

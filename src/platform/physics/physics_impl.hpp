@@ -286,6 +286,7 @@ struct PhysicsWorld::Impl {
     std::vector<Proxy*> syncQueue;
     std::vector<std::uint64_t> bodyMarks, proxyMarks;
     std::vector<Proxy*> flushing;
+    bool forcesApplied = false;  // a force was given to a body since Box2D last cleared them
     float stepLength = 0.02f;
 
     // --- colliders and bodies (physics_bodies.cpp) ---

@@ -79,13 +79,15 @@ bool sameXf(const b2Transform& a, const b2Transform& b) {
 
 bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
     if (!a.body || !b.body) return false;
-    const b2Transform& xa = a.body->body->GetTransform();
-    const b2Transform& xb = b.body->body->GetTransform();
-    // A collider of one part placed where its leaf was fitted has its part's bounds at hand: two
-    // such whose bounds miss are told apart without reading their shapes.
-    const bool boxA = a.partCount == 1 && sameXf(xa, a.leafXf);
-    const bool boxB = b.partCount == 1 && sameXf(xb, b.leafXf);
-    if (boxA && boxB && !b2TestOverlap(a.box, b.box)) return false;
+    // Every leaf was fitted where its body now stands before the search (the bodies that moved
+    // had theirs refitted): its placement and the bounds of its parts there are in the record,
+    // and two whose bounds miss are told apart without reading a shape or a body.
+    assert(sameXf(a.body->body->GetTransform(), a.leafXf) && sameXf(b.body->body->GetTransform(), b.leafXf));
+    if (!b2TestOverlap(a.box, b.box)) return false;
+    const b2Transform& xa = a.leafXf;
+    const b2Transform& xb = b.leafXf;
+    const bool boxA = a.partCount == 1;
+    const bool boxB = b.partCount == 1;
     for (int i = 0; i < a.partCount; ++i) {
         const b2Shape& sa = a.parts[static_cast<size_t>(i)].shape();
         const b2AABB ba = boxA ? a.box : boundsOf(sa, xa);
@@ -159,6 +161,19 @@ b2AABB boundsAt(Proxy& x, const b2Transform& xf) {
     return box;
 }
 
+// A new leaf of a body whose mover said how fast it travels reaches as far ahead as a leaf
+// refiled while moving that fast (Box2D's tree adds four times the displacement it is given), so
+// that its first moves do not refile it.
+b2AABB withTravel(b2AABB box, const Rigidbody2D* rb, float step) {
+    if (!rb) return box;
+    const glm::vec2 v = rb->expectedTravel();
+    if (v.x == 0.0f && v.y == 0.0f) return box;
+    const b2Vec2 d = (b2_aabbMultiplier * kLead * step) * saneVec({v.x, v.y}, kMaxSpeed);
+    (d.x < 0.0f ? box.lowerBound.x : box.upperBound.x) += d.x;
+    (d.y < 0.0f ? box.lowerBound.y : box.upperBound.y) += d.y;
+    return box;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
@@ -170,7 +185,7 @@ void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
     if (x.leaf < 0) {
         auto& tree = trees[static_cast<size_t>(home)];
         if (!tree) tree = std::make_unique<b2DynamicTree>();
-        x.leaf = tree->CreateProxy(box, &x);
+        x.leaf = tree->CreateProxy(withTravel(box, x.body->rb, stepLength), &x);
         x.fat = tree->GetFatAABB(x.leaf);
         x.leafTree = home;
         x.candidateBody = x.body->id;

@@ -237,6 +237,12 @@ void PhysicsWorld::step(float h) {
         q.clear();
     }
 
+    // Two passes Box2D makes over every body do nothing in a world without solid shapes or without
+    // forces: time-of-impact solving, which without contacts only resets what the next such
+    // solve resets first, and clearing forces that are all zero already.
+    m.world.SetContinuousPhysics(m.world.GetProxyCount() > 0 || m.world.GetContactCount() > 0);
+    m.world.SetAutoClearForces(m.forcesApplied);
+    m.forcesApplied = false;
     m.world.Step(h, 8, 3);
 
     for (auto& b : m.bodies) {

@@ -80,7 +80,10 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::addForce(const glm::vec2& f) {
-    if (b2Body* b = b2(*this)) b->ApplyForceToCenter(physics_detail::saneVec({f.x, f.y}, 1.0e9f), true);
+    if (b2Body* b = b2(*this)) {
+        b->ApplyForceToCenter(physics_detail::saneVec({f.x, f.y}, 1.0e9f), true);
+        scene().physics().impl().forcesApplied = true;
+    }
 }
 
 void Rigidbody2D::addImpulse(const glm::vec2& impulse) {

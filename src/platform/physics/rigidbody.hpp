@@ -46,6 +46,11 @@ public:
     void movePosition(const glm::vec2& p);
     // World position of the body (the object's position while no body exists).
     glm::vec2 position() const;
+    // Code that moves the body by its transform may say how fast it will travel (units per
+    // second): its colliders are filed with room for that travel from the start. Only the work
+    // of finding what they touch changes, never what they touch.
+    void expectTravel(const glm::vec2& perSecond) { travel_ = perSecond; }
+    glm::vec2 expectedTravel() const { return travel_; }
 
     // Called by the engine when the component becomes active / inactive / removed.
     void onEnable() override;
@@ -82,6 +87,7 @@ private:
     bool hasPendingAngular_ = false;
     glm::vec2 pendingMove_{0.0f};
     bool hasPendingMove_ = false;
+    glm::vec2 travel_{0.0f};
     friend struct PhysicsWorld_Access;
 };
 

@@ -81,8 +81,8 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    GameObject* owner_ = nullptr;
-    const reflect::TypeInfo* type_ = nullptr;
+    // The flags the frame's passes test before calling a hook come first, near the object's
+    // table of hooks, so a pass over the components mostly reads one cache line of each.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -90,6 +90,8 @@ private:
     bool removed_ = false;
     bool startQueued_ = false;
     unsigned char missingHooks_ = 0;
+    GameObject* owner_ = nullptr;
+    const reflect::TypeInfo* type_ = nullptr;
     size_t updateSlot_ = 0;  // index in the scene's lists of those that may have update / fixedUpdate
     size_t fixedSlot_ = 0;
     size_t startSlot_ = 0;   // and in its start queue while startQueued_

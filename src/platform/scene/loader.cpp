@@ -67,14 +67,64 @@ class TemplatePlan {
     // Nested templates whose JSON the data fields point into.
     std::vector<std::shared_ptr<const Template>> nested;
     int objectCount = 0;
-    // How many components each object gets, so its list is made to size at once.
-    std::vector<std::uint32_t> componentCounts;
 
-    // Counts what the steps make (once the build is written down).
-    void finish() {
-        componentCounts.assign(static_cast<size_t>(objectCount), 0);
+    // The steps as each copy replays them: one record of 16 bytes per step with what it needs
+    // in place (the name, type, value or vector it points at), so a copy reads one block.
+    struct Run {
+        Op op;
+        bool flag;
+        std::uint16_t object;
+        std::int16_t slot;   // Create: the parent's number (-1: the parent given); else the component
+        std::uint16_t count; // Create: how many components the object gets
+        union {
+            int arg;  // Tag, Layer, DataField
+            const std::string* name;
+            const glm::vec3* vector;
+            const glm::quat* rotation;
+            const reflect::TypeInfo* type;
+            const reflect::PreparedValue* value;
+        };
+    };
+    std::vector<Run> run;
+
+    // Packs the steps for replay once the build is written down; false for a build too large
+    // for the packed numbers (it is then built from its JSON each time).
+    bool finish() {
+        constexpr int kMost = 32767;
+        if (objectCount > kMost) return false;
+        std::vector<std::uint32_t> counts(static_cast<size_t>(objectCount), 0);
         for (const Step& s : steps)
-            if (s.op == Op::AddComponent) ++componentCounts[static_cast<size_t>(s.object)];
+            if (s.op == Op::AddComponent && ++counts[static_cast<size_t>(s.object)] > kMost) return false;
+        run.clear();
+        run.reserve(steps.size());
+        for (const Step& s : steps) {
+            if (s.object < 0 || s.object > kMost || s.slot > kMost) return false;
+            Run r{};
+            r.op = s.op;
+            r.flag = s.flag;
+            r.object = static_cast<std::uint16_t>(s.object);
+            r.slot = static_cast<std::int16_t>(s.slot);
+            const auto a = static_cast<size_t>(s.arg);
+            switch (s.op) {
+                case Op::Create:
+                    r.count = static_cast<std::uint16_t>(counts[static_cast<size_t>(s.object)]);
+                    r.name = &names[a];
+                    break;
+                case Op::Rename: r.name = &names[a]; break;
+                case Op::Position:
+                case Op::Scale: r.vector = &vectors[a]; break;
+                case Op::Rotation: r.rotation = &rotations[a]; break;
+                case Op::AddComponent: r.type = types[a]; break;
+                case Op::Field: r.value = values[a].get(); break;
+                case Op::Tag:
+                case Op::Layer:
+                case Op::Active:
+                case Op::Enable:
+                case Op::DataField: r.arg = s.arg; break;
+            }
+            run.push_back(r);
+        }
+        return true;
     }
     GameObject* instantiate(DataStore& store, Scene& scene, GameObject* parent) const;
 };
@@ -587,10 +637,7 @@ std::shared_ptr<const Template> DataStore::templ(const std::string& name) {
         PlanRecorder recorder(*plan);
         Builder b(*this, scratch, t->file(), t.get(), nullptr, &recorder);
         b.buildRoot(t->root(), nullptr);
-        if (recorder.complete()) {
-            plan->finish();
-            t->plan_ = std::move(plan);
-        }
+        if (recorder.complete() && plan->finish()) t->plan_ = std::move(plan);
     } catch (...) {
         templates_.erase(name);
         throw;
@@ -629,67 +676,73 @@ GameObject* DataStore::buildTemplate(Scene& scene, const Template& t, GameObject
 }
 
 GameObject* TemplatePlan::instantiate(DataStore& store, Scene& scene, GameObject* parent) const {
-    // The new objects by creation number. One buffer serves every instantiation; a setter that
-    // instantiates another template while this one is built takes the part past this one's.
+    // The new objects by creation number: on the stack for a small template; otherwise one
+    // buffer serves every instantiation, and a setter that instantiates another template while
+    // this one is built takes the part past this one's.
+    constexpr int kOnStack = 16;
+    GameObject* small[kOnStack];
     thread_local std::vector<GameObject*> buffer;
     const size_t base = buffer.size();
-    buffer.resize(base + static_cast<size_t>(objectCount));
+    const bool onStack = objectCount <= kOnStack;
+    if (!onStack) buffer.resize(base + static_cast<size_t>(objectCount));
     struct Release {
         std::vector<GameObject*>& buffer;
         size_t size;
-        ~Release() { buffer.resize(size); }
-    } release{buffer, base};
-    auto object = [&](int i) { return buffer[base + static_cast<size_t>(i)]; };
-    auto component = [&](const Step& s) {
-        return object(s.object)->components()[static_cast<size_t>(s.slot)].get();
+        bool used;
+        ~Release() {
+            if (used) buffer.resize(size);
+        }
+    } release{buffer, base, !onStack};
+    auto objects = [&] { return onStack ? small : buffer.data() + base; };
+    auto component = [&](GameObject* const* made, const Run& s) {
+        return made[s.object]->components()[static_cast<size_t>(s.slot)].get();
     };
-    for (const Step& s : steps) {
+    for (const Run& s : run) {
+        // The buffer may move while a step runs (a nested instantiation): looked up per step.
+        GameObject* const* made = objects();
         switch (s.op) {
             case Op::Create: {
-                GameObject& o =
-                    scene.createObject(names[static_cast<size_t>(s.arg)], s.slot < 0 ? parent : object(s.slot));
-                o.reserveComponents(componentCounts[static_cast<size_t>(s.object)]);
-                buffer[base + static_cast<size_t>(s.object)] = &o;
+                GameObject& o = scene.createObject(*s.name, s.slot < 0 ? parent : made[s.slot]);
+                o.reserveComponents(s.count);
+                objects()[s.object] = &o;
                 break;
             }
             case Op::Rename:
-                object(s.object)->name = names[static_cast<size_t>(s.arg)];
+                made[s.object]->name = *s.name;
                 break;
             case Op::Tag:
-                object(s.object)->setTagId(s.arg);
+                made[s.object]->setTagId(s.arg);
                 break;
             case Op::Layer:
-                object(s.object)->setLayer(s.arg);
+                made[s.object]->setLayer(s.arg);
                 break;
             case Op::Active:
-                object(s.object)->setActive(s.flag);
+                made[s.object]->setActive(s.flag);
                 break;
             case Op::Position:
-                object(s.object)->transform().setLocalPosition(vectors[static_cast<size_t>(s.arg)]);
+                made[s.object]->transform().setLocalPosition(*s.vector);
                 break;
             case Op::Rotation:
-                object(s.object)->transform().setLocalRotation(rotations[static_cast<size_t>(s.arg)]);
+                made[s.object]->transform().setLocalRotation(*s.rotation);
                 break;
             case Op::Scale:
-                object(s.object)->transform().setLocalScale(vectors[static_cast<size_t>(s.arg)]);
+                made[s.object]->transform().setLocalScale(*s.vector);
                 break;
-            case Op::AddComponent: {
-                const reflect::TypeInfo* type = types[static_cast<size_t>(s.arg)];
-                object(s.object)->attach(type->factory(), type);
+            case Op::AddComponent:
+                made[s.object]->attach(s.type->factory(), s.type);
                 break;
-            }
             case Op::Enable:
-                component(s)->setEnabled(s.flag);
+                component(made, s)->setEnabled(s.flag);
                 break;
             case Op::Field:
-                values[static_cast<size_t>(s.arg)]->apply(*component(s), buffer.data() + base);
+                s.value->apply(*component(made, s), made);
                 break;
             case Op::DataField: {
                 const DataField& d = dataFields[static_cast<size_t>(s.arg)];
                 FileRefs refs(store);
-                refs.roots = {object(d.root)};
+                refs.roots = {made[d.root]};
                 try {
-                    d.field->set(*component(s), *d.value, refs);
+                    d.field->set(*component(made, s), *d.value, refs);
                 } catch (const DataError& e) {
                     throw DataError(d.where + ": " + e.what());
                 }
@@ -697,7 +750,7 @@ GameObject* TemplatePlan::instantiate(DataStore& store, Scene& scene, GameObject
             }
         }
     }
-    return buffer[base];
+    return objects()[0];
 }
 
 std::vector<GameObject*> DataStore::buildScene(Scene& scene, const std::string& name) {
