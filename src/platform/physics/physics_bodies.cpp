@@ -37,17 +37,21 @@ float upAngle(const glm::vec4& c1) {
 }
 }  // namespace
 
-Frame frameOf(const glm::mat4& w) {
+Frame axesOf(const glm::mat4& w) {
     Frame f;
     const glm::vec3 c0(w[0]), c1(w[1]);
-    f.sx = glm::length(c0);
-    f.sy = glm::length(c1);
-    // The angle is that of the object's up axis; mirroring shows as a flipped x axis.
-    f.angle = upAngle(w[1]);
+    // Mirroring shows as a flipped x axis.
     f.mirror = (c0.x * c1.y - c0.y * c1.x) < 0.0f ? -1.0f : 1.0f;
+    f.sx = saneFloat(glm::length(c0), kMaxExtent, 1.0f);
+    f.sy = saneFloat(glm::length(c1), kMaxExtent, 1.0f);
+    return f;
+}
+
+Frame frameOf(const glm::mat4& w) {
+    Frame f = axesOf(w);
+    // The angle is that of the object's up axis.
+    f.angle = upAngle(w[1]);
     f.origin = saneVec({w[3].x, w[3].y}, kMaxCoordinate);
-    f.sx = saneFloat(f.sx, kMaxExtent, 1.0f);
-    f.sy = saneFloat(f.sy, kMaxExtent, 1.0f);
     return f;
 }
 
@@ -66,7 +70,8 @@ Pose poseOf(const glm::mat4& w, TurnCache& cache) {
 
 Frame relativeTo(const Frame& f, const Pose& body) {
     Frame r = f;
-    const float c = std::cos(body.angle), s = std::sin(body.angle);
+    const bool turned = body.angle != 0.0f;  // as in specFor
+    const float c = turned ? std::cos(body.angle) : 1.0f, s = turned ? std::sin(body.angle) : body.angle;
     const b2Vec2 d = f.origin - body.p;
     r.origin = {c * d.x + s * d.y, -s * d.x + c * d.y};
     r.angle = f.angle - body.angle;
@@ -75,7 +80,10 @@ Frame relativeTo(const Frame& f, const Pose& body) {
 
 ShapeSpec specFor(ShapeKind kind, const ShapeInputs& in, const Frame& rel) {
     ShapeSpec s;
-    const float c = std::cos(rel.angle), sn = std::sin(rel.angle);
+    // Not turned in its body's frame (a collider on its body's own object): the cosine and sine
+    // of a zero of either sign are 1 and that zero.
+    const bool turned = rel.angle != 0.0f;
+    const float c = turned ? std::cos(rel.angle) : 1.0f, sn = turned ? std::sin(rel.angle) : rel.angle;
     const b2Vec2 off{rel.mirror * rel.sx * in.offset.x, rel.sy * in.offset.y};
     s.center = {rel.origin.x + c * off.x - sn * off.y, rel.origin.y + sn * off.x + c * off.y};
     s.angle = rel.angle;
@@ -324,7 +332,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
     b->body = world.CreateBody(&def);
     if (!dragFits) b->body->SetLinearDamping(b->drag);
-    b->before = b->synced;
+    b->beforeIsSynced = true;
     rb.setBody(b->body);
     link(rb.gameObject(), *b);
     watch(rb.gameObject());
@@ -358,6 +366,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
         x->fixtureCount = 0;
         x->built = false;
         x->body = nullptr;
+        x->onBodyObject = false;
         x->collider->setFixture(nullptr);
         queue(*x);
     }
@@ -433,6 +442,7 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
             x.body = x.own.get();
         }
     }
+    x.onBodyObject = x.body && x.body->rb && x.body->object == x.object;
     syncProxy(x, true);
 }
 
@@ -479,14 +489,8 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force, bool fields) {
             return;
         x.lastWorld = key;
         x.lastBodyPose = b.synced;
-        Frame f = frameOf(w);
-        if (sameObject) {
-            rel = f;
-            rel.origin = {0.0f, 0.0f};
-            rel.angle = 0.0f;
-        } else {
-            rel = relativeTo(f, b.synced);
-        }
+        // On the body's own object its frame is the body's: only the axes' lengths and flip count.
+        rel = sameObject ? axesOf(w) : relativeTo(frameOf(w), b.synced);
     }
     ShapeSpec spec = specFor(x.kind, in, rel);
     const bool materialSame = in.trigger == x.inputs.trigger && in.friction == x.inputs.friction &&
@@ -558,7 +562,7 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
         x.leaf >= 0 && (x.body->id != x.candidateBody || x.inputs.trigger != x.candidateTrigger);
     fitLeaf(x);
     if (filterChanged) resetCandidates(x);
-    x.changedAt = pairStep + 1;  // tested afresh in the next pair search
+    noteChanged(x);
 }
 
 void PhysicsWorld::Impl::refilter(Proxy& x) {
@@ -648,8 +652,9 @@ bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
     // lengths of its object's x and y axes and whether x is flipped (the first two columns of
     // the world matrix, see frameOf and specFor), so when they are as at its last look the shape
     // is (a change of the third column alone leaves the shape as it was, which syncProxy would
-    // find by working it out). A static collider's own body has no rigidbody.
-    if (x.syncQueued || !x.built || !x.body || !x.body->rb || x.body->object != x.object) return false;
+    // find by working it out). The collider must be on a rigidbody's body on its own object (a static
+    // collider's own body has no rigidbody).
+    if (x.syncQueued || !x.built || !x.onBodyObject) return false;
     const glm::mat4& w = x.object->transform().localToWorld();
     return w[0] == x.lastWorld[0] && w[1] == x.lastWorld[1];
 }
@@ -715,7 +720,7 @@ void PhysicsWorld::Impl::pushPose(Body& b) {
         // A body without solid shapes has no contacts to find: it need not wake for a move.
         if (b.body->GetFixtureList()) b.body->SetAwake(true);
         b.synced = pose;
-        b.before = pose;
+        b.beforeIsSynced = true;
         b.pushed = true;
     }
 }
@@ -735,8 +740,9 @@ void PhysicsWorld::Impl::settle(Body& b) {
 bool PhysicsWorld::Impl::readBack(Body& b) {
     const b2Vec2 p = b.body->GetPosition();
     const float a = b.body->GetAngle();
-    const Pose before = b.before;
+    const Pose before = b.beforeIsSynced ? b.synced : b.before;
     b.before = {p, a};
+    b.beforeIsSynced = false;
     if (p.x == before.p.x && p.y == before.p.y && a == before.angle) return false;
     GameObject& o = *b.object;
     const bool filed = o.physicsMovedSlot() >= 0;  // a parent read back before it moved it
