@@ -773,7 +773,8 @@ TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
         std::function<void(GameObject& bar)> change;
         glm::vec2 inside;                  // a point in its new shape only
         std::optional<glm::vec2> outside;  // one in its old shape only
-        bool touchesPost;           // the post at (0, 3) after the change
+        bool touchesPost;           // the post after the change
+        glm::vec2 post{0, 3};
     };
     const glm::quat upright = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
     const Case cases[] = {
@@ -789,6 +790,9 @@ TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
          std::nullopt, false},
         {"offset", [](GameObject& b) { b.getComponent<BoxCollider2D>()->setOffset({0, 3}); }, {2.5f, 3},
          glm::vec2{2.5f, 0}, true},
+        // Its bounds still within its leaf's, beside a post it did not touch.
+        {"made a little longer", [](GameObject& b) { b.getComponent<BoxCollider2D>()->setSize({6.16f, 0.2f}); },
+         {-3.06f, 0}, std::nullopt, true, {3.15f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -796,7 +800,7 @@ TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
         gEvents.clear();
         GameObject& bar = make({.name = "bar", .tag = "Zone", .size = {6, 0.2f}, .trigger = true,
                                 .body = BodyType::Kinematic});
-        make({.name = "post", .tag = "Wall", .pos = {0, 3}, .size = {0.2f, 0.2f}});
+        make({.name = "post", .tag = "Wall", .pos = c.post, .size = {0.2f, 0.2f}});
         frames(2);
         ASSERT_EQ(physics().triggerPairCount(), 0u);
         ASSERT_EQ(physics().overlapPoint(c.inside), nullptr);

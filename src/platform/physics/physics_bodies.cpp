@@ -562,7 +562,7 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
         x.leaf >= 0 && (x.body->id != x.candidateBody || x.inputs.trigger != x.candidateTrigger);
     fitLeaf(x);
     if (filterChanged) resetCandidates(x);
-    x.changedAt = pairStep + 1;  // tested afresh in the next pair search
+    noteChanged(x);
 }
 
 void PhysicsWorld::Impl::refilter(Proxy& x) {

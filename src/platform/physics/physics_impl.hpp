@@ -157,12 +157,10 @@ struct Proxy : pool::Pooled, Record {
     // Trigger hooks (Component::kNoEnter/kNoStay/kNoExit) that no component of its object has,
     // as learned from deliveries; forgotten when a component joins the object.
     unsigned char noHooks = 0;
-    // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, the pair
-    // search in which its shape or placement last changed, and its candidate pairs.
+    // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, and its
+    // candidate pairs (which note when it changed: the pair search reads no collider unchanged).
     int leaf = -1;
     int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
-    unsigned changedAt = 0;
-    unsigned fatAt = 0;  // the pair search after its leaf's fat bounds last changed
     int layer = 0;
     b2Transform leafXf{};
     b2AABB fat{};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
@@ -202,6 +200,10 @@ struct Candidate {
     bool fresh = true;
     bool live = false;
     std::int32_t pair = -1;  // its entry in Impl::pairs while it is a touching pair, else -1
+    // The pair search in which either side's shape or placement, or either leaf's fat bounds,
+    // last changed (written by the colliders as they change).
+    unsigned changedAt = 0;
+    unsigned fatAt = 0;
 };
 
 struct Pair {
@@ -353,6 +355,9 @@ struct PhysicsWorld::Impl {
     void addCandidate(Proxy& a, Proxy& b);
     bool fatOverlap(const Proxy& a, const Proxy& b) const;
     void markMoved(Proxy& x);
+    // The collider's shape or placement changed: its candidates are tested afresh in the coming
+    // pair search.
+    void noteChanged(Proxy& x);
     // Calls f(tree) for the trees of the layers in `mask` that have leaves.
     template <class F>
     void forTrees(unsigned mask, F&& f) const {

@@ -302,7 +302,11 @@ void PhysicsWorld::Impl::refit(Proxy& x) {
     if (x.leaf < 0 || !x.body || !x.body->body) return;
     if (sameXf(x.body->body->GetTransform(), x.leafXf)) return;
     fitLeaf(x);
-    x.changedAt = pairStep + 1;  // tested afresh in the coming pair search
+    noteChanged(x);
+}
+
+void PhysicsWorld::Impl::noteChanged(Proxy& x) {
+    for (std::uint32_t k : x.candIdx) candidates[k].changedAt = pairStep + 1;
 }
 
 void PhysicsWorld::Impl::refitLeaves(const Body& b) {
@@ -345,7 +349,7 @@ void PhysicsWorld::Impl::findPairs() {
     for (Proxy* x : movedLeaves)
         if (x) {
             x->leafMoved = false;
-            x->fatAt = pairStep;
+            for (std::uint32_t k : x->candIdx) candidates[k].fatAt = pairStep;
         }
     movedLeaves.clear();
 
@@ -360,11 +364,11 @@ void PhysicsWorld::Impl::findPairs() {
         c.pair = -1;
         // Fat bounds change only when a leaf is refiled (or made): of two unrefiled leaves the
         // bounds still overlap as they did when the pair was last looked at.
-        if ((c.a->fatAt == pairStep || c.b->fatAt == pairStep) && !fatOverlap(*c.a, *c.b)) {
+        if (c.fatAt == pairStep && !fatOverlap(*c.a, *c.b)) {
             dropCandidate(k);
             continue;
         }
-        if (c.fresh || c.a->changedAt == pairStep || c.b->changedAt == pairStep) {
+        if (c.fresh || c.changedAt == pairStep) {
             c.fresh = false;
             c.touching = overlaps(*c.a, *c.b);
         }
