@@ -311,7 +311,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     b->id = nextBodyId++;
     b->rb = &rb;
     b->object = &rb.gameObject();
-    b->synced = poseOf(rb.transform());
+    b->synced = poseOf(rb.transform().localToWorld(), b->turn);
     b->type = rb.type();
     b->gravityScale = rb.gravityScale();
     b->drag = rb.linearDrag();
@@ -740,9 +740,18 @@ void PhysicsWorld::Impl::settle(Body& b) {
 bool PhysicsWorld::Impl::readBack(Body& b) {
     const b2Vec2 p = b.body->GetPosition();
     const float a = b.body->GetAngle();
-    const Pose before = b.beforeIsSynced ? b.synced : b.before;
+    Pose before;
+    if (b.beforeIsSynced) {
+        // Unmoved, `before` may stay `synced`: it can differ from the b2Body's pose only in the sign
+        // of a zero, which nothing that reads it tells apart (comparisons, and a turn's angle taken
+        // off only when the angles differ).
+        if (p.x == b.synced.p.x && p.y == b.synced.p.y && a == b.synced.angle) return false;
+        before = b.synced;
+        b.beforeIsSynced = false;
+    } else {
+        before = b.before;
+    }
     b.before = {p, a};
-    b.beforeIsSynced = false;
     if (p.x == before.p.x && p.y == before.p.y && a == before.angle) return false;
     GameObject& o = *b.object;
     const bool filed = o.physicsMovedSlot() >= 0;  // a parent read back before it moved it

@@ -117,27 +117,28 @@ struct Part {
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
 // many records reads as few cache lines of each as it can.
 // The step's walk over moved objects and the push of a moved body read and write only the
-// first 64 bytes (the flags fill what Record leaves after its last field).
+// first 64 bytes (the flags fill what Record leaves after its last field); the read back after
+// the step and the refit of its colliders' leaves read those and `proxies` after them.
 struct Body : pool::Pooled, Record {
     Body() { isBody = true; }
     bool settingsQueued = false;  // in Impl::settingsQueue
     bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
-    bool beforeIsSynced = false;  // `before` is `synced` (pushed since the last read back)
+    bool beforeIsSynced = false;  // `before` is `synced` (pushed since, or read back unmoved)
+    bool moving = false;  // movePosition this step: velocity to restore afterwards
     b2Body* body = nullptr;
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
     TurnCache turn;
+    pool::Vector<Proxy*> proxies;  // attached colliders in attach order
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     Pose before;  // the b2Body's pose as it stands (before the next Box2D step), see beforeIsSynced
     bool massDirty = false;  // in Impl::massQueue
     bool pendingQueued = false;  // in Impl::pendingQueue
-    bool moving = false;  // movePosition this step: velocity to restore afterwards
     // Settings as last applied to Box2D.
     bool freeze = false, bullet = false;
     BodyType type = BodyType::Static;
     float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
     b2Vec2 savedVelocity{0.0f, 0.0f};
-    pool::Vector<Proxy*> proxies;  // attached colliders in attach order
     std::uint64_t id = 0;         // never reused, unlike the address
 };
 
