@@ -363,6 +363,8 @@ struct PhysicsWorld::Impl {
 
     // --- triggers (physics_triggers.cpp) ---
     void fitLeaf(Proxy& x);          // puts the collider's current bounds into the trigger tree
+    void fitLeafAt(Proxy& x, const b2Transform& xf);  // ... for its body placed at xf (built)
+    void refitAt(Proxy& x, const b2Transform& xf);
     void dropLeaf(Proxy& x);         // takes it out, with its candidates
     void resetCandidates(Proxy& x);  // its filter inputs changed: pair it afresh
     void addCandidate(Proxy& a, Proxy& b);
