@@ -193,17 +193,53 @@ bool Soldier::night() const {
 
 // --- each frame ---------------------------------------------------------------------------
 
+void Soldier::setWalk(AnimatorParam& param, bool value) {
+    if (!walkWrites_) return setParam(xodit, param, value);
+    const signed char v = value ? 1 : 0;
+    if (&param == &move_)
+        walkWrites_->move = v;
+    else if (&param == &attack_)
+        walkWrites_->attack = v;
+    else
+        walkWrites_->entering = v;
+}
+
 void Soldier::update(float dt) {
-    const bool hasPlayer = player.get() != nullptr;
+    // The walking animator's parameters are set once each, as the steps below leave them.
+    WalkWrites walk;
+    struct Collect {
+        Soldier& s;
+        ~Collect() { s.walkWrites_ = nullptr; }
+    } collect{*this};
+    walkWrites_ = &walk;
+    steps(dt);
+    walkWrites_ = nullptr;
+    if (Animator* a = xodit.get()) {
+        if (walk.move >= 0) a->setBool(move_, walk.move != 0);
+        if (walk.attack >= 0) a->setBool(attack_, walk.attack != 0);
+        if (walk.entering >= 0) a->setBool(entering_, walk.entering != 0);
+    }
+}
+
+void Soldier::steps(float dt) {
+    // What this frame's steps ask again and again is asked once: nothing here removes an object
+    // (removals wait for the end of the frame), and only step 7 moves the soldier.
+    const GameObject* playerObject = player.get();
+    const bool hasPlayer = playerObject != nullptr;
     Player* pc = player_.get();
     const bool playerAlive = pc && pc->Healthfill > 0.0f;
     EnemyAK* g = gun();
+    const glm::vec3 start = transform().position();
+    const glm::vec3 playerAt = hasPlayer ? playerObject->transform().position() : glm::vec3(0.0f);
+    auto distanceToPlayer = [&](const glm::vec3& from) {
+        return hasPlayer ? planarDistance(from, playerAt) : std::numeric_limits<float>::infinity();
+    };
 
     // 1.
     if (health <= 0) setActive(friendly, false);
     // 2. Walking direction.
     if (!angry && health > 0) {
-        const float x = transform().position().x;
+        const float x = start.x;
         if (x < oldX) {
             levo = true;
             pravo = false;
@@ -215,13 +251,13 @@ void Soldier::update(float dt) {
         } else if (g) {
             g->Levo();
         }
-        setParam(xodit, move_, x != oldX);
+        setWalk(move_, x != oldX);
         oldX = x;
     }
     // 3.
-    if (onposition) setParam(xodit, move_, false);
+    if (onposition) setWalk(move_, false);
     // 4. Distance culling; without a player there is nothing to measure from.
-    float d = playerDistance();
+    float d = distanceToPlayer(start);
     if (hasPlayer && d > kCullDistance) {
         health = 0;
         if (Animator* a = anim.get()) a->setEnabled(true);
@@ -231,53 +267,55 @@ void Soldier::update(float dt) {
     // 5.
     Fonarik();
     // 6.
-    const glm::vec3 from = transform().position();  // the searches move nothing
-    for (Side s : kind_->refreshOrder) closest[sideIndex(s)].refresh(scene(), sideTagId(s), from);
+    for (Side s : kind_->refreshOrder) closest[sideIndex(s)].refresh(scene(), sideTagId(s), start);
     // 7.
+    bool walked = false;
     if (!onposition && health > 0) {
         if (movetoposition) {
             speed = kWalkSpeed;
             moveToward(FindClosestPosition(), dt);
+            walked = true;
         } else if (moveattack) {
             Move(dt);
+            walked = true;
         }
     }
+    const glm::vec3 here = walked ? transform().position() : start;
     // 8.
     if (!angry) chill = true;
     // 9.
-    d = playerDistance();
+    d = distanceToPlayer(here);
     if (d < stoppingDistance && playerAlive && health > 0) {
         chill = false;
         angry = true;
         goBack = false;
     }
     // 10. Fire at the other sides in range, one aim and one shot per side.
-    const glm::vec3 here = transform().position();
     for (Side s : kind_->targetOrder) {
         GameObject* t = closest[sideIndex(s)].get();
         if (!t || health <= 0) continue;
         if (planarDistance(here, t->transform().position()) >= stoppingDistance) continue;
         const IsDead* body = bodyOf(sideIndex(s), *t);
         if (!body || body->dead) continue;
-        if (EnemyAK* gn = gun()) {
-            gn->EnemyCelSide(s);
-            gn->Shot();
+        if (g) {
+            g->EnemyCelSide(s);
+            g->Shot();
         }
     }
     // 11. The player.
     if (d > stoppingDistance) {
         angry = false;
         goBack = true;
-        setParam(xodit, entering_, false);
-        setParam(xodit, attack_, false);
+        setWalk(entering_, false);
+        setWalk(attack_, false);
     } else {
         if (angry)
             Angry();
         else if (goBack)
             GoBack();
         if (!angry) {
-            setParam(xodit, entering_, false);
-            setParam(xodit, attack_, false);
+            setWalk(entering_, false);
+            setWalk(attack_, false);
         }
     }
     // 12. Death, every frame while health is gone.
@@ -304,10 +342,10 @@ void Soldier::update(float dt) {
         static const glm::quat kFacingLeft = Transform::eulerToQuat({0.0f, 0.0f, 0.0f});
         if (sx > bx) {
             facing_.set(transform(), kFacingRight);
-            if (EnemyAK* gn = gun()) gn->offset = -80.0f;
+            if (g) g->offset = -80.0f;
         } else if (sx < bx) {
             facing_.set(transform(), kFacingLeft);
-            if (EnemyAK* gn = gun()) gn->offset = -100.0f;
+            if (g) g->offset = -100.0f;
         }
     }
 }
@@ -358,10 +396,10 @@ void Soldier::Angry() {
     if (!f || f->*kind_->relation >= 0) return;
     attackint = engine().random().range(0, 1);
     if (attackint == 1) {
-        setParam(xodit, attack_, true);
+        setWalk(attack_, true);
         secondattack = true;
     } else {
-        setParam(xodit, entering_, true);
+        setWalk(entering_, true);
         firstattack = true;
     }
     speed = 0.0f;
@@ -373,10 +411,10 @@ void Soldier::Angry() {
 
 void Soldier::GoBack() {
     if (firstattack) {
-        setParam(xodit, entering_, false);
+        setWalk(entering_, false);
         firstattack = false;
     } else if (secondattack) {
-        setParam(xodit, attack_, false);
+        setWalk(attack_, false);
         secondattack = false;
     }
 }

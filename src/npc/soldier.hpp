@@ -86,6 +86,12 @@ class Soldier : public Component {
     LateBound dayNight_;
     // The walking animator's parameters, set every frame.
     AnimatorParam move_{"move"}, attack_{"attack"}, entering_{"vxodbe"};
+    // While update runs, the values its steps leave them at (-1: not set): nothing reads them before
+    // the frame's animation pass, so each is set once, at the end of update.
+    struct WalkWrites {
+        signed char move = -1, attack = -1, entering = -1;
+    };
+    WalkWrites* walkWrites_ = nullptr;
     SteadyRotation facing_;  // step 14 turns the soldier every frame, mostly the way it already faces
     SteadyPosition place_;   // a soldier at its goal is moved onto it every frame
     std::array<Ref<IsDead>, kSideCount> bodies_;  // IsDead of the nearest object of each side
@@ -140,6 +146,9 @@ class Soldier : public Component {
 
     // The IsDead of `target`, the nearest object of a side, looked up again only when it changes.
     IsDead* bodyOf(size_t side, GameObject& target);
+    // Sets a parameter of the walking animator (at once, or at the end of update while it runs).
+    void setWalk(AnimatorParam& param, bool value);
+    void steps(float dt);  // the fourteen steps of update
     float playerDistance() const;  // in x and y; +inf without a player
     void moveToward(GameObject* target, float dt);
     bool night() const;

@@ -93,6 +93,44 @@ TEST_F(SoldierTest, KillCreditWithinFiftyForNonMembersDoubledByTheBooster) {
     }
 }
 
+// The walking animator's parameters follow the frame's steps: walking raises "move", standing on
+// the post lowers it, an angry soldier facing a hostile player raises "attack" or "vxodbe", and
+// calming down lowers both.
+TEST_F(SoldierTest, WalkingAnimatorFollowsWalkingPostAndAnger) {
+    PlayerDispatch::faction = 3;  // Freedom: the Duty are hostile
+    load({{"objects", {{{"template", "npc/soldier_duty"}, {"name", "S"}, {"position", {0, 0}}}}}});
+    GameObject& p = player({60, 0, 0});
+    tagged("Point", "attackpoint", {-40, 0, 0});
+    tagged("PointTwo", "attackpointsecond", {-40, 0, 0});
+    frames(1);
+    Soldier* s = scene().find("S")->getComponent<Soldier>();
+    Animator* walk = s->xodit.get();
+    ASSERT_NE(walk, nullptr);
+    s->movetoposition = false;
+    s->moveattack = true;
+    frames(2);
+    EXPECT_TRUE(walk->getBool("move"));
+    EXPECT_FALSE(walk->getBool("attack"));
+    EXPECT_FALSE(walk->getBool("vxodbe"));
+    s->onposition = true;
+    frames(1);
+    EXPECT_FALSE(walk->getBool("move"));
+    p.transform().setPosition(s->gameObject().transform().position() + glm::vec3(5.0f, 0.0f, 0.0f));
+    bool drew[2] = {false, false};
+    for (int i = 0; i < 12; ++i) {  // each angry frame draws which of the two to raise
+        frames(1);
+        ASSERT_TRUE(s->angry);
+        drew[s->attackint] = true;
+        EXPECT_TRUE(walk->getBool(s->attackint == 1 ? "attack" : "vxodbe")) << "frame " << i;
+    }
+    EXPECT_TRUE(drew[0] && drew[1]);
+    p.transform().setPosition({500.0f, 0.0f, 0.0f});
+    frames(1);
+    EXPECT_FALSE(s->angry);
+    EXPECT_FALSE(walk->getBool("attack"));
+    EXPECT_FALSE(walk->getBool("vxodbe"));
+}
+
 TEST_F(SoldierTest, AFriendlySoldierTurnsAngryButNeverFiresAtThePlayer) {
     PlayerDispatch::faction = 3;  // Freedom
     GameObject& p = player({5, 0, 0});

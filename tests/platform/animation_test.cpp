@@ -164,6 +164,32 @@ TEST_F(AnimationTest, BoolTransitionsAndRunSteps) {
     EXPECT_EQ(a.currentState(), "Idle");
 }
 
+// Each parameter keeps its own value however many a controller has, and binding another controller
+// starts its parameters afresh.
+TEST_F(AnimationTest, ManyParametersKeepTheirValuesAcrossControllerChanges) {
+    Animator& a = loadWalker();
+    a.setBool("Run", true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        a.setController("switches");
+        for (int i = 0; i < 20; ++i) EXPECT_FALSE(a.getBool("s" + std::to_string(i))) << i;
+        for (int i = 1; i < 20; i += 2) a.setBool("s" + std::to_string(i), true);
+        frames(1);
+        EXPECT_EQ(a.currentState(), "Two");
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(a.getBool("s" + std::to_string(i)), i % 2 == 1) << i;
+        a.setTrigger("Back");
+        frames(1);
+        EXPECT_EQ(a.currentState(), "One");
+        EXPECT_FALSE(a.getBool("Back")) << "consumed by the transition";
+        a.setBool("s0", true);
+        frames(1);
+        EXPECT_EQ(a.currentState(), "One") << "s0 on holds the way to Two";
+        a.setController("walker");
+        EXPECT_FALSE(a.getBool("Run"));
+        EXPECT_EQ(a.currentState(), "Idle");
+    }
+}
+
 TEST_F(AnimationTest, SwitchedOffOrDeactivatedControllerIsSilentAndContinuesWhenBack) {
     for (bool viaObject : {false, true}) {
         SCOPED_TRACE(viaObject ? "object deactivated" : "component switched off");

@@ -543,6 +543,84 @@ TEST_F(PhysicsTest, FallingBodyLandsOnAStaticBoxAndItsTransformFollows) {
     EXPECT_GT(pos2(crate).y, 9.9f);
 }
 
+// A force acts in the one step after it is given, whether or not the world holds solid shapes
+// (a world of trigger areas only steps its bodies with less of Box2D's work).
+TEST_F(PhysicsTest, AForceActsForOneStep) {
+    struct Case {
+        const char* name;
+        bool trigger;     // the body's own collider
+        bool solidWorld;  // a solid wall elsewhere
+    };
+    const std::vector<Case> cases = {
+        {"trigger areas only", true, false},
+        {"a solid body", false, false},
+        {"a trigger body among solid shapes", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("test");
+        if (c.solidWorld) make({.name = "wall", .pos = {50, 0}});
+        GameObject& o = make({.name = "o", .trigger = c.trigger, .body = BodyType::Dynamic});
+        auto* rb = o.getComponent<Rigidbody2D>();
+        frames(1);
+        rb->addForce({rb->mass() * 100.0f, 0.0f});
+        frames(1);
+        EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-4f);  // 100 units/s² for 0.02 s
+        frames(2);
+        EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-4f);  // the force is spent
+        rb->addForce({-rb->mass() * 100.0f, 0.0f});
+        frames(1);
+        EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-4f);
+    }
+}
+
+// A body at rest among trigger areas only, placed by code, stands where it was put after the
+// next step however else it was handled before that step: the body, the queries and the trigger
+// areas all see the new place.
+TEST_F(PhysicsTest, ABodyAtRestPlacedByCodeIsWhereItWasPutAfterTheStep) {
+    struct Case {
+        const char* name;
+        float x;  // where the body is after the step
+        std::function<void(GameObject&)> more;  // done after the placing, before the step
+    };
+    const std::vector<Case> cases = {
+        {"placed", 5.0f, [](GameObject&) {}},
+        {"placed and given a velocity", 5.02f,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->setVelocity({1.0f, 0.0f}); }},
+        {"placed and told to move", 5.2f,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->movePosition({5.2f, 0.0f}); }},
+        {"placed and made solid", 5.0f, [](GameObject& o) { o.getComponent<Collider>()->setTrigger(false); }},
+        {"placed and given a new mass", 5.0f, [](GameObject& o) { o.getComponent<Rigidbody2D>()->setMass(4.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("test");
+        gEvents.clear();
+        make({.name = "zone", .pos = {5, 0.55f}, .size = {1, 1}, .trigger = true});  // reaches down to y 0.05
+        GameObject& o = make({.name = "o", .size = {0.2f, 0.2f}, .trigger = true, .body = BodyType::Dynamic});
+        auto* rb = o.getComponent<Rigidbody2D>();
+        frames(3);  // long enough to be put to sleep
+        o.transform().setPosition({5.0f, 0.0f, 0.0f});
+        c.more(o);
+        frames(1);
+        EXPECT_NEAR(rb->position().x, c.x, 1e-4f);
+        EXPECT_NEAR(pos2(o).x, c.x, 1e-4f);
+        EXPECT_EQ(physics().overlapPoint({c.x, -0.05f}, kAllLayers, true), o.getComponent<Collider>());
+        EXPECT_EQ(count("zone.enter(o:Untagged)"), 1);
+    }
+}
+
+// A fast solid body stops at a thin wall in its way rather than passing through between steps.
+TEST_F(PhysicsTest, AFastBodyDoesNotPassThroughAThinWall) {
+    make({.name = "wall", .pos = {5, 0}, .size = {0.1f, 4}});
+    GameObject& o = make({.name = "o", .size = {0.2f, 0.2f}, .body = BodyType::Dynamic});
+    auto* rb = o.getComponent<Rigidbody2D>();
+    frames(1);
+    rb->setVelocity({400.0f, 0.0f});  // 8 units a step
+    frames(3);
+    EXPECT_LT(pos2(o).x, 5.0f);
+}
+
 TEST_F(PhysicsTest, KinematicBodiesMoveByVelocityAndMovePosition) {
     GameObject& k = make({.name = "k", .tag = "Mover", .pos = {0, 0}, .body = BodyType::Kinematic});
     auto* rb = k.getComponent<Rigidbody2D>();
@@ -731,7 +809,8 @@ TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
         std::function<void(GameObject& bar)> change;
         glm::vec2 inside;                  // a point in its new shape only
         std::optional<glm::vec2> outside;  // one in its old shape only
-        bool touchesPost;           // the post at (0, 3) after the change
+        bool touchesPost;           // the post after the change
+        glm::vec2 post{0, 3};
     };
     const glm::quat upright = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
     const Case cases[] = {
@@ -747,6 +826,9 @@ TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
          std::nullopt, false},
         {"offset", [](GameObject& b) { b.getComponent<BoxCollider2D>()->setOffset({0, 3}); }, {2.5f, 3},
          glm::vec2{2.5f, 0}, true},
+        // Its bounds still within its leaf's, beside a post it did not touch.
+        {"made a little longer", [](GameObject& b) { b.getComponent<BoxCollider2D>()->setSize({6.16f, 0.2f}); },
+         {-3.06f, 0}, std::nullopt, true, {3.15f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -754,7 +836,7 @@ TEST_F(PhysicsTest, ATurnedOrReshapedColliderIsFoundWhereItNowIs) {
         gEvents.clear();
         GameObject& bar = make({.name = "bar", .tag = "Zone", .size = {6, 0.2f}, .trigger = true,
                                 .body = BodyType::Kinematic});
-        make({.name = "post", .tag = "Wall", .pos = {0, 3}, .size = {0.2f, 0.2f}});
+        make({.name = "post", .tag = "Wall", .pos = c.post, .size = {0.2f, 0.2f}});
         frames(2);
         ASSERT_EQ(physics().triggerPairCount(), 0u);
         ASSERT_EQ(physics().overlapPoint(c.inside), nullptr);

@@ -41,44 +41,29 @@ glm::vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
-// Per parameter: a bool value or a trigger set. The few a controller usually has are kept in
-// place (set every frame by the components that drive the Animator), more in a block of their own.
-class ParamValues {
-public:
-    ParamValues() = default;
-    ParamValues(const ParamValues&) = delete;
-    ParamValues& operator=(const ParamValues&) = delete;
-    void assign(size_t n) {
-        more_.assign(n > kInPlace ? n : 0, 0);
-        data_ = n > kInPlace ? more_.data() : inPlace_.data();
-        size_ = n;
-        std::fill(data_, data_ + n, char{0});
-    }
-    size_t size() const { return size_; }
-    char& operator[](size_t i) { return data_[i]; }
-    char operator[](size_t i) const { return data_[i]; }
-
-private:
-    static constexpr size_t kInPlace = 16;
-    std::array<char, kInPlace> inPlace_{};
-    char* data_ = inPlace_.data();
-    size_t size_ = 0;
-    std::vector<char> more_;
-};
-
 // Run-time state of one Animator: the bound controller, parameter values, the clip clock and
 // what the controller's events and tracks resolve to on this object. What every frame reads
-// comes first (the clock, the name check, the values, the per-slot values), then the rest.
+// comes first (the controller, the parameter values, the clock, the name check, the per-slot
+// values), then the rest.
 struct Animator::State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     std::shared_ptr<const AnimatorController> ctrl;
+    // Per parameter: a bool value or a trigger set. The few a controller usually has are kept in
+    // place (set every frame by the components that drive the Animator), more in valuesMore.
+    static constexpr size_t kValuesInPlace = 16;
+    std::array<char, kValuesInPlace> valuesInPlace{};
+    char* values = valuesInPlace.data();
     int current = 0;
     int previous = -1;  // the state cross-faded from, or -1
-    bool finished = false;
-    bool woke = false;
     double time = 0;     // seconds into the clip (held at the length when a clip has ended)
     double elapsed = 0;  // seconds since entering the state, loops included
     size_t nextEvent = 0;  // the first event of the current cycle that has not fired
     std::uint64_t generation = 0;  // changes at every state entry
+    bool finished = false;
+    bool woke = false;
     std::string boundName;  // the controller name last bound or tried
 
     // Per controller slot, what deciding whether to write reads.
@@ -89,7 +74,6 @@ struct Animator::State {
     };
     std::vector<Slot> slots;
     std::vector<glm::vec4> pose;
-    ParamValues values;
 
     // Cross-fade from the previous state's pose.
     double prevTime = 0;
@@ -111,7 +95,16 @@ struct Animator::State {
         const reflect::OpInfo* op = nullptr;
     };
     std::vector<OpTarget> ops;  // per controller op
+    std::vector<char> valuesMore;
+    size_t valueCount = 0;
     std::set<std::string, std::less<>> warned;  // when no controller is bound
+
+    void assignValues(size_t n) {
+        valuesMore.assign(n > kValuesInPlace ? n : 0, 0);
+        values = n > kValuesInPlace ? valuesMore.data() : valuesInPlace.data();
+        valueCount = n;
+        std::fill(values, values + n, char{0});
+    }
 };
 
 Animator::Animator() : s_(std::make_unique<State>()), order_(nextAnimatorOrder++) {}
@@ -196,8 +189,8 @@ void Animator::bind(std::shared_ptr<const AnimatorController> c) {
     s.slots.assign(s.targets.size(), State::Slot{});
     s.pose.assign(s.targets.size(), glm::vec4(0.0f));
     s.prevPose = s.pose;
-    s.values.assign(s.ctrl->parameters.size());
-    for (size_t i = 0; i < s.values.size(); ++i) s.values[i] = s.ctrl->parameters[i].initial ? 1 : 0;
+    s.assignValues(s.ctrl->parameters.size());
+    for (size_t i = 0; i < s.valueCount; ++i) s.values[i] = s.ctrl->parameters[i].initial ? 1 : 0;
     enter(s.ctrl->entry, 0.0f);
     if (s.woke) captureDefaults();
 }

@@ -37,17 +37,21 @@ float upAngle(const glm::vec4& c1) {
 }
 }  // namespace
 
-Frame frameOf(const glm::mat4& w) {
+Frame axesOf(const glm::mat4& w) {
     Frame f;
     const glm::vec3 c0(w[0]), c1(w[1]);
-    f.sx = glm::length(c0);
-    f.sy = glm::length(c1);
-    // The angle is that of the object's up axis; mirroring shows as a flipped x axis.
-    f.angle = upAngle(w[1]);
+    // Mirroring shows as a flipped x axis.
     f.mirror = (c0.x * c1.y - c0.y * c1.x) < 0.0f ? -1.0f : 1.0f;
+    f.sx = saneFloat(glm::length(c0), kMaxExtent, 1.0f);
+    f.sy = saneFloat(glm::length(c1), kMaxExtent, 1.0f);
+    return f;
+}
+
+Frame frameOf(const glm::mat4& w) {
+    Frame f = axesOf(w);
+    // The angle is that of the object's up axis.
+    f.angle = upAngle(w[1]);
     f.origin = saneVec({w[3].x, w[3].y}, kMaxCoordinate);
-    f.sx = saneFloat(f.sx, kMaxExtent, 1.0f);
-    f.sy = saneFloat(f.sy, kMaxExtent, 1.0f);
     return f;
 }
 
@@ -66,7 +70,8 @@ Pose poseOf(const glm::mat4& w, TurnCache& cache) {
 
 Frame relativeTo(const Frame& f, const Pose& body) {
     Frame r = f;
-    const float c = std::cos(body.angle), s = std::sin(body.angle);
+    const bool turned = body.angle != 0.0f;  // as in specFor
+    const float c = turned ? std::cos(body.angle) : 1.0f, s = turned ? std::sin(body.angle) : body.angle;
     const b2Vec2 d = f.origin - body.p;
     r.origin = {c * d.x + s * d.y, -s * d.x + c * d.y};
     r.angle = f.angle - body.angle;
@@ -75,7 +80,10 @@ Frame relativeTo(const Frame& f, const Pose& body) {
 
 ShapeSpec specFor(ShapeKind kind, const ShapeInputs& in, const Frame& rel) {
     ShapeSpec s;
-    const float c = std::cos(rel.angle), sn = std::sin(rel.angle);
+    // Not turned in its body's frame (a collider on its body's own object): the cosine and sine
+    // of a zero of either sign are 1 and that zero.
+    const bool turned = rel.angle != 0.0f;
+    const float c = turned ? std::cos(rel.angle) : 1.0f, sn = turned ? std::sin(rel.angle) : rel.angle;
     const b2Vec2 off{rel.mirror * rel.sx * in.offset.x, rel.sy * in.offset.y};
     s.center = {rel.origin.x + c * off.x - sn * off.y, rel.origin.y + sn * off.x + c * off.y};
     s.angle = rel.angle;
@@ -241,8 +249,11 @@ void PhysicsWorld::Impl::markDirty(Collider& c) {
 
 void PhysicsWorld::Impl::destroyFixtures(Proxy& x) {
     const bool had = x.fixtureCount > 0;
-    for (int i = 0; i < x.fixtureCount; ++i)
-        if (x.body && x.body->body) x.body->body->DestroyFixture(x.fixtures[static_cast<size_t>(i)]);
+    if (had && x.body && x.body->body) {
+        for (int i = 0; i < x.fixtureCount; ++i) x.body->body->DestroyFixture(x.fixtures[static_cast<size_t>(i)]);
+        x.body->fixtureTotal -= x.fixtureCount;
+        x.body->solid = x.body->fixtureTotal > 0;
+    }
     x.fixtures = {};
     x.fixtureCount = 0;
     x.built = false;
@@ -303,7 +314,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     b->id = nextBodyId++;
     b->rb = &rb;
     b->object = &rb.gameObject();
-    b->synced = poseOf(rb.transform());
+    b->synced = poseOf(rb.transform().localToWorld(), b->turn);
     b->type = rb.type();
     b->gravityScale = rb.gravityScale();
     b->drag = rb.linearDrag();
@@ -324,7 +335,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
     b->body = world.CreateBody(&def);
     if (!dragFits) b->body->SetLinearDamping(b->drag);
-    b->before = b->synced;
+    b->beforeIsSynced = true;
     rb.setBody(b->body);
     link(rb.gameObject(), *b);
     watch(rb.gameObject());
@@ -358,6 +369,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
         x->fixtureCount = 0;
         x->built = false;
         x->body = nullptr;
+        x->onBodyObject = false;
         x->collider->setFixture(nullptr);
         queue(*x);
     }
@@ -433,6 +445,7 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
             x.body = x.own.get();
         }
     }
+    x.onBodyObject = x.body && x.body->rb && x.body->object == x.object;
     syncProxy(x, true);
 }
 
@@ -479,14 +492,8 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force, bool fields) {
             return;
         x.lastWorld = key;
         x.lastBodyPose = b.synced;
-        Frame f = frameOf(w);
-        if (sameObject) {
-            rel = f;
-            rel.origin = {0.0f, 0.0f};
-            rel.angle = 0.0f;
-        } else {
-            rel = relativeTo(f, b.synced);
-        }
+        // On the body's own object its frame is the body's: only the axes' lengths and flip count.
+        rel = sameObject ? axesOf(w) : relativeTo(frameOf(w), b.synced);
     }
     ShapeSpec spec = specFor(x.kind, in, rel);
     const bool materialSame = in.trigger == x.inputs.trigger && in.friction == x.inputs.friction &&
@@ -551,6 +558,8 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
             def.shape = &x.parts[static_cast<size_t>(i)].shape();
             x.fixtures[static_cast<size_t>(x.fixtureCount++)] = x.body->body->CreateFixture(&def);
         }
+        x.body->fixtureTotal += x.fixtureCount;
+        x.body->solid = x.body->fixtureTotal > 0;
         x.collider->setFixture(x.fixtures[0]);
         if (x.body->rb) dirtyMass(*x.body);
     }
@@ -558,7 +567,7 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
         x.leaf >= 0 && (x.body->id != x.candidateBody || x.inputs.trigger != x.candidateTrigger);
     fitLeaf(x);
     if (filterChanged) resetCandidates(x);
-    x.changedAt = pairStep + 1;  // tested afresh in the next pair search
+    noteChanged(x);
 }
 
 void PhysicsWorld::Impl::refilter(Proxy& x) {
@@ -597,6 +606,10 @@ void PhysicsWorld::Impl::syncBeforeStep() {
     // things go at once, while the moved object is at hand: the move of a body with no solid
     // shapes (it touches that body alone), and the look at a collider on its own body's object
     // that nothing but a move changed (it changes nothing when only the placement moved).
+    // With no fixture in the Box2D world, the b2Body of a body without solid shapes that sleeps
+    // is not read or written by the Box2D step, and its placement touches nothing else: it can be
+    // given its pose after the step, where the read back reads that b2Body anyway.
+    deferPoses = world.GetProxyCount() == 0 && world.GetContactCount() == 0;
     bodyMarks.assign((bodies.size() + 63) / 64, 0);
     proxyMarks.assign((proxies.size() + 63) / 64, 0);
     for (Body* b : settingsQueue)
@@ -611,7 +624,7 @@ void PhysicsWorld::Impl::syncBeforeStep() {
         for (Record* r = o->physicsRecords(); r; r = r->nextOnObject) {
             if (r->isBody) {
                 Body& b = *static_cast<Body*>(r);
-                if (b.settingsQueued || b.body->GetFixtureList()) {
+                if (b.settingsQueued || b.solid) {
                     mark(bodyMarks, b.index);
                     done = false;
                 } else {
@@ -639,6 +652,7 @@ void PhysicsWorld::Impl::syncBeforeStep() {
         Proxy& x = *proxies[slot];
         const bool fields = x.syncQueued;
         x.syncQueued = false;
+        if (x.body) placeBody(*x.body);  // its leaf, or a fixture, may be fitted to the b2Body
         syncProxy(x, false, fields);
     });
 }
@@ -648,8 +662,9 @@ bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
     // lengths of its object's x and y axes and whether x is flipped (the first two columns of
     // the world matrix, see frameOf and specFor), so when they are as at its last look the shape
     // is (a change of the third column alone leaves the shape as it was, which syncProxy would
-    // find by working it out). A static collider's own body has no rigidbody.
-    if (x.syncQueued || !x.built || !x.body || !x.body->rb || x.body->object != x.object) return false;
+    // find by working it out). The collider must be on a rigidbody's body on its own object (a static
+    // collider's own body has no rigidbody).
+    if (x.syncQueued || !x.built || !x.onBodyObject) return false;
     const glm::mat4& w = x.object->transform().localToWorld();
     return w[0] == x.lastWorld[0] && w[1] == x.lastWorld[1];
 }
@@ -657,6 +672,7 @@ bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
 void PhysicsWorld::Impl::applySettings(Body& b) {
     const Rigidbody2D& rb = *b.rb;
     b2Body* body = b.body;
+    b.asleep = false;
     if (rb.type() != b.type) {
         b.type = rb.type();
         body->SetType(toB2(b.type));
@@ -711,11 +727,15 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
 void PhysicsWorld::Impl::pushPose(Body& b) {
     const Pose pose = poseOf(b.object->transform().localToWorld(), b.turn);
     if (!(pose == b.synced)) {
-        b.body->SetTransform(pose.p, pose.angle);
-        // A body without solid shapes has no contacts to find: it need not wake for a move.
-        if (b.body->GetFixtureList()) b.body->SetAwake(true);
+        if (deferPoses && b.asleep && !b.solid) {
+            b.posePending = true;  // placeBody after the Box2D step, or before anything reads it
+        } else {
+            b.body->SetTransform(pose.p, pose.angle);
+            // A body without solid shapes has no contacts to find: it need not wake for a move.
+            if (b.solid) b.body->SetAwake(true);
+        }
         b.synced = pose;
-        b.before = pose;
+        b.beforeIsSynced = true;
         b.pushed = true;
     }
 }
@@ -725,17 +745,33 @@ void PhysicsWorld::Impl::settle(Body& b) {
     // would be stepped by Box2D for nothing, as an island of its own: let it sleep. A velocity,
     // a new body type or a gravity scale wakes it again.
     b2Body* body = b.body;
-    if (!body->IsAwake() || body->GetFixtureList()) return;
+    b.asleep = !body->IsAwake();
+    if (b.asleep || body->GetFixtureList()) return;
     if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f) return;
     const b2Vec2 v = body->GetLinearVelocity();
     if (v.x != 0.0f || v.y != 0.0f || body->GetAngularVelocity() != 0.0f) return;
     body->SetAwake(false);
+    b.asleep = true;
+}
+
+void PhysicsWorld::Impl::woke(Rigidbody2D& rb) {
+    if (auto* b2 = static_cast<b2Body*>(rb.body())) bodyOf(b2)->asleep = false;
 }
 
 bool PhysicsWorld::Impl::readBack(Body& b) {
     const b2Vec2 p = b.body->GetPosition();
     const float a = b.body->GetAngle();
-    const Pose before = b.before;
+    Pose before;
+    if (b.beforeIsSynced) {
+        // Unmoved, `before` may stay `synced`: it can differ from the b2Body's pose only in the sign
+        // of a zero, which nothing that reads it tells apart (comparisons, and a turn's angle taken
+        // off only when the angles differ).
+        if (p.x == b.synced.p.x && p.y == b.synced.p.y && a == b.synced.angle) return false;
+        before = b.synced;
+        b.beforeIsSynced = false;
+    } else {
+        before = b.before;
+    }
     b.before = {p, a};
     if (p.x == before.p.x && p.y == before.p.y && a == before.angle) return false;
     GameObject& o = *b.object;

@@ -55,6 +55,8 @@ struct Frame {
     float sx = 1.0f, sy = 1.0f;
 };
 Frame frameOf(const glm::mat4& world);
+// The axes' part of frameOf alone (origin and angle left at zero).
+Frame axesOf(const glm::mat4& world);
 
 // The angle frameOf gives for the up axis (the world matrix's second column), remembered for the
 // axis it was last worked out for: a body that moves without turning skips the arctangent.
@@ -114,25 +116,33 @@ struct Part {
 
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
 // many records reads as few cache lines of each as it can.
+// The step's walk over moved objects and the push of a moved body read and write only the
+// first 64 bytes (the flags fill what Record leaves after its last field); the read back after
+// the step and the refit of its colliders' leaves read those and `proxies` after them.
 struct Body : pool::Pooled, Record {
     Body() { isBody = true; }
+    bool settingsQueued = false;  // in Impl::settingsQueue
+    bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
+    bool beforeIsSynced = false;  // `before` is `synced` (pushed since, or read back unmoved)
+    bool moving = false;  // movePosition this step: velocity to restore afterwards
+    bool posePending = false;  // pushed to `synced` but not yet given to the b2Body (see pushPose)
+    bool asleep = false;  // the b2Body was asleep when last settled and nothing has woken it since
+    bool solid = false;   // it has fixtures (fixtureTotal > 0)
     b2Body* body = nullptr;
-    Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
-    Pose before;  // the b2Body's pose as it stands (before the next Box2D step)
+    TurnCache turn;
+    pool::Vector<Proxy*> proxies;  // attached colliders in attach order
+    Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
+    int fixtureTotal = 0;  // of its colliders' fixtures
+    Pose before;  // the b2Body's pose as it stands (before the next Box2D step), see beforeIsSynced
     bool massDirty = false;  // in Impl::massQueue
     bool pendingQueued = false;  // in Impl::pendingQueue
-    bool settingsQueued = false;  // in Impl::settingsQueue
-    bool moving = false;  // movePosition this step: velocity to restore afterwards
-    bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
     // Settings as last applied to Box2D.
     bool freeze = false, bullet = false;
     BodyType type = BodyType::Static;
     float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
     b2Vec2 savedVelocity{0.0f, 0.0f};
-    TurnCache turn;
-    pool::Vector<Proxy*> proxies;  // attached colliders in attach order
     std::uint64_t id = 0;         // never reused, unlike the address
 };
 
@@ -142,6 +152,7 @@ struct Proxy : pool::Pooled, Record {
     // after its last field).
     bool built = false;
     bool syncQueued = false;  // in Impl::syncQueue
+    bool onBodyObject = false;  // attached to a rigidbody's body on its own object
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
@@ -150,12 +161,10 @@ struct Proxy : pool::Pooled, Record {
     // Trigger hooks (Component::kNoEnter/kNoStay/kNoExit) that no component of its object has,
     // as learned from deliveries; forgotten when a component joins the object.
     unsigned char noHooks = 0;
-    // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, the pair
-    // search in which its shape or placement last changed, and its candidate pairs.
+    // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, and its
+    // candidate pairs (which note when it changed: the pair search reads no collider unchanged).
     int leaf = -1;
     int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
-    unsigned changedAt = 0;
-    unsigned fatAt = 0;  // the pair search after its leaf's fat bounds last changed
     int layer = 0;
     b2Transform leafXf{};
     b2AABB fat{};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
@@ -195,6 +204,10 @@ struct Candidate {
     bool fresh = true;
     bool live = false;
     std::int32_t pair = -1;  // its entry in Impl::pairs while it is a touching pair, else -1
+    // The pair search in which either side's shape or placement, or either leaf's fat bounds,
+    // last changed (written by the colliders as they change).
+    unsigned changedAt = 0;
+    unsigned fatAt = 0;
 };
 
 struct Pair {
@@ -286,6 +299,8 @@ struct PhysicsWorld::Impl {
     std::vector<Proxy*> syncQueue;
     std::vector<std::uint64_t> bodyMarks, proxyMarks;
     std::vector<Proxy*> flushing;
+    bool forcesApplied = false;  // a force was given to a body since Box2D last cleared them
+    bool deferPoses = false;     // this step's pushes may wait for the read back (see pushPose)
     float stepLength = 0.02f;
 
     // --- colliders and bodies (physics_bodies.cpp) ---
@@ -325,6 +340,14 @@ struct PhysicsWorld::Impl {
     void dirtyMass(Body& b);
     void queuePending(Rigidbody2D& rb);
     void pushPose(Body& b);
+    // Gives the b2Body the pose a push left waiting.
+    void placeBody(Body& b) {
+        if (!b.posePending) return;
+        b.posePending = false;
+        b.body->SetTransform(b.synced.p, b.synced.angle);
+    }
+    // Something that can wake the body's b2Body was done to it.
+    void woke(Rigidbody2D& rb);
     // Writes a body Box2D moved back to its transform; false when it did not move.
     bool readBack(Body& b);
     // Whether the object's records are the body and colliders attached to it, and taking the
@@ -340,11 +363,16 @@ struct PhysicsWorld::Impl {
 
     // --- triggers (physics_triggers.cpp) ---
     void fitLeaf(Proxy& x);          // puts the collider's current bounds into the trigger tree
+    void fitLeafAt(Proxy& x, const b2Transform& xf);  // ... for its body placed at xf (built)
+    void refitAt(Proxy& x, const b2Transform& xf);
     void dropLeaf(Proxy& x);         // takes it out, with its candidates
     void resetCandidates(Proxy& x);  // its filter inputs changed: pair it afresh
     void addCandidate(Proxy& a, Proxy& b);
     bool fatOverlap(const Proxy& a, const Proxy& b) const;
     void markMoved(Proxy& x);
+    // The collider's shape or placement changed: its candidates are tested afresh in the coming
+    // pair search.
+    void noteChanged(Proxy& x);
     // Calls f(tree) for the trees of the layers in `mask` that have leaves.
     template <class F>
     void forTrees(unsigned mask, F&& f) const {

@@ -25,18 +25,42 @@ void ParticleEffect::onEnable() {
     if (playOnEnable) Play();
 }
 
+namespace {
+
+// A root placed by a finite position, rotation and scale: its world rotation is its local one and its
+// matrix takes the origin to its local position plus zero (the matrix's first three columns are
+// finite, so they add only zeros; see Transform::localMatrix). A muzzle flash bursts in the frame it
+// is made, when nothing has worked its matrices out yet (and headless nothing else ever does).
+bool plainRoot(const Transform& t) {
+    if (t.gameObject().parent()) return false;
+    const glm::vec3 &p = t.localPosition(), &s = t.localScale();
+    const glm::quat& q = t.localRotation();
+    return std::isfinite(p.x + p.y + p.z + s.x + s.y + s.z + q.x + q.y + q.z + q.w);
+}
+
+}  // namespace
+
 void ParticleEffect::emit(int n) {
     if (n <= 0 || static_cast<int>(particles_.size()) >= count) return;  // most frames: nobody is born
     Random& rng = engine().random();
     const Transform& t = transform();
-    glm::vec3 up3 = t.up();
+    // Without an emission box every particle is born at the object's own place.
+    const bool atPlace = !(area.x > 0) && !(area.y > 0);
+    const bool plain = plainRoot(t);
+    glm::vec3 up3, place{0.0f};
+    if (plain) {
+        const glm::vec3& p = t.localPosition();
+        up3 = t.localRotation() * glm::vec3(0.0f, 1.0f, 0.0f);  // as Transform::up() makes it
+        if (atPlace) place = {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+    } else {
+        up3 = t.up();
+        if (atPlace) place = t.transformPoint(glm::vec3{0.0f});
+    }
     glm::vec2 up{up3.x, up3.y};
     if (glm::length(up) < 1e-6f) up = {0, 1};
     up = glm::normalize(up);
     const float upAngle = std::atan2(up.y, up.x);
-    // Without an emission box every particle is born at the object's own place.
-    const bool atPlace = !(area.x > 0) && !(area.y > 0);
-    const glm::vec3 place = atPlace ? t.transformPoint(glm::vec3{0.0f}) : glm::vec3{0.0f};
+    particles_.reserve(particles_.size() + static_cast<size_t>(std::min(n, count - static_cast<int>(particles_.size()))));
     for (int i = 0; i < n && static_cast<int>(particles_.size()) < count; ++i) {
         glm::vec3 local{0.0f};
         if (area.x > 0) local.x = rng.range(-area.x * 0.5f, area.x * 0.5f);

@@ -1,5 +1,7 @@
 // Particle effects: deterministic simulation on the engine's generator, emission cycles,
 // removal at the end, stopped time, and rejected data.
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,59 @@ TEST_F(ParticleTest, StoppedTimeFreezesParticlesAndLoopsRestart) {
     // Switching the object off takes it out of the draw list.
     scene().find("Fx")->setActive(false);
     EXPECT_EQ(RenderRegistry::of(scene()).size(), 0u);
+}
+
+// A burst is born where the object's matrices put its origin and flies along their up direction,
+// bit for bit, whether or not anything has worked the matrices out before the burst.
+TEST_F(ParticleTest, BurstStartsWhereTheMatricesPutTheObjectBitForBit) {
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        float angle;
+        glm::vec3 scale;
+        bool child;
+    };
+    const Case cases[] = {
+        {"negative zeros", {-0.0f, -0.0f, -0.0f}, 0.0f, {1, 1, 1}, false},
+        {"turned half round", {-0.0f, 3.0f, -0.0f}, 180.0f, {1, 1, 1}, false},
+        {"huge", {3.0e37f, -7.5f, 0.0f}, 90.0f, {1, 1, 1}, false},
+        {"mirrored", {2.5f, -1.25f, -0.0f}, 33.0f, {-1, 1, 1}, false},
+        {"under a parent", {-4.0f, -0.0f, 0.0f}, 270.0f, {1, 1, 1}, true},
+    };
+    constexpr float kDt = 0.02f;
+    // At speed 0 the first step adds signed zeros only, so the place of birth shows through.
+    for (const float speed : {2.0f, 0.0f})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (speed > 0.0f ? ", flying" : ", standing"));
+            GameObject* holder = c.child ? &scene().spawn("Holder") : nullptr;
+            if (holder) holder->transform().setLocalPosition({1.5f, -0.5f, 0.0f});
+            GameObject& o = scene().createObject("Burst", holder);
+            o.transform().setLocalPosition(c.position);
+            o.transform().setLocalEulerAngles({0.0f, 0.0f, c.angle});
+            o.transform().setLocalScale(c.scale);
+            auto* fx = o.addComponent<ParticleEffect>();
+            fx->count = 1;
+            fx->burst = 1;
+            fx->rate = 0.0f;
+            fx->spread = 0.0f;
+            fx->speed = {speed, speed};
+            fx->lifetime = 10.0f;
+            scene().bringToLife(o);
+            engine->frame(kDt);
+            ASSERT_EQ(fx->particleCount(), 1);
+            const ParticleEffect::Particle& p = fx->particles().front();
+            const glm::vec3 up3 = o.transform().up();
+            const glm::vec2 up = glm::normalize(glm::vec2(up3.x, up3.y));
+            const float a = std::atan2(up.y, up.x) + glm::radians(0.0f);
+            const glm::vec2 velocity = glm::vec2{std::cos(a), std::sin(a)} * speed;
+            const glm::vec3 origin = o.transform().transformPoint(glm::vec3{0.0f});
+            const glm::vec2 position = glm::vec2(origin.x, origin.y) + velocity * kDt;
+            EXPECT_EQ(std::memcmp(&p.velocity, &velocity, sizeof velocity), 0) << p.velocity.x << "," << p.velocity.y;
+            EXPECT_EQ(std::memcmp(&p.position, &position, sizeof position), 0)
+                << p.position.x << "," << p.position.y << " vs " << position.x << "," << position.y;
+            scene().destroy(holder ? holder : &o);
+            frames(1);
+        }
 }
 
 TEST_F(ParticleTest, BadParticleDataIsRejectedNamingTheField) {
