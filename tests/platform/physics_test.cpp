@@ -574,6 +574,42 @@ TEST_F(PhysicsTest, AForceActsForOneStep) {
     }
 }
 
+// A body at rest among trigger areas only, placed by code, stands where it was put after the
+// next step however else it was handled before that step: the body, the queries and the trigger
+// areas all see the new place.
+TEST_F(PhysicsTest, ABodyAtRestPlacedByCodeIsWhereItWasPutAfterTheStep) {
+    struct Case {
+        const char* name;
+        float x;  // where the body is after the step
+        std::function<void(GameObject&)> more;  // done after the placing, before the step
+    };
+    const std::vector<Case> cases = {
+        {"placed", 5.0f, [](GameObject&) {}},
+        {"placed and given a velocity", 5.02f,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->setVelocity({1.0f, 0.0f}); }},
+        {"placed and told to move", 5.2f,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->movePosition({5.2f, 0.0f}); }},
+        {"placed and made solid", 5.0f, [](GameObject& o) { o.getComponent<Collider>()->setTrigger(false); }},
+        {"placed and given a new mass", 5.0f, [](GameObject& o) { o.getComponent<Rigidbody2D>()->setMass(4.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("test");
+        gEvents.clear();
+        make({.name = "zone", .pos = {5, 0.55f}, .size = {1, 1}, .trigger = true});  // reaches down to y 0.05
+        GameObject& o = make({.name = "o", .size = {0.2f, 0.2f}, .trigger = true, .body = BodyType::Dynamic});
+        auto* rb = o.getComponent<Rigidbody2D>();
+        frames(3);  // long enough to be put to sleep
+        o.transform().setPosition({5.0f, 0.0f, 0.0f});
+        c.more(o);
+        frames(1);
+        EXPECT_NEAR(rb->position().x, c.x, 1e-4f);
+        EXPECT_NEAR(pos2(o).x, c.x, 1e-4f);
+        EXPECT_EQ(physics().overlapPoint({c.x, -0.05f}, kAllLayers, true), o.getComponent<Collider>());
+        EXPECT_EQ(count("zone.enter(o:Untagged)"), 1);
+    }
+}
+
 // A fast solid body stops at a thin wall in its way rather than passing through between steps.
 TEST_F(PhysicsTest, AFastBodyDoesNotPassThroughAThinWall) {
     make({.name = "wall", .pos = {5, 0}, .size = {0.1f, 4}});

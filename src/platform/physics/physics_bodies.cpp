@@ -249,8 +249,11 @@ void PhysicsWorld::Impl::markDirty(Collider& c) {
 
 void PhysicsWorld::Impl::destroyFixtures(Proxy& x) {
     const bool had = x.fixtureCount > 0;
-    for (int i = 0; i < x.fixtureCount; ++i)
-        if (x.body && x.body->body) x.body->body->DestroyFixture(x.fixtures[static_cast<size_t>(i)]);
+    if (had && x.body && x.body->body) {
+        for (int i = 0; i < x.fixtureCount; ++i) x.body->body->DestroyFixture(x.fixtures[static_cast<size_t>(i)]);
+        x.body->fixtureTotal -= x.fixtureCount;
+        x.body->solid = x.body->fixtureTotal > 0;
+    }
     x.fixtures = {};
     x.fixtureCount = 0;
     x.built = false;
@@ -555,6 +558,8 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
             def.shape = &x.parts[static_cast<size_t>(i)].shape();
             x.fixtures[static_cast<size_t>(x.fixtureCount++)] = x.body->body->CreateFixture(&def);
         }
+        x.body->fixtureTotal += x.fixtureCount;
+        x.body->solid = x.body->fixtureTotal > 0;
         x.collider->setFixture(x.fixtures[0]);
         if (x.body->rb) dirtyMass(*x.body);
     }
@@ -601,6 +606,10 @@ void PhysicsWorld::Impl::syncBeforeStep() {
     // things go at once, while the moved object is at hand: the move of a body with no solid
     // shapes (it touches that body alone), and the look at a collider on its own body's object
     // that nothing but a move changed (it changes nothing when only the placement moved).
+    // With no fixture in the Box2D world, the b2Body of a body without solid shapes that sleeps
+    // is not read or written by the Box2D step, and its placement touches nothing else: it can be
+    // given its pose after the step, where the read back reads that b2Body anyway.
+    deferPoses = world.GetProxyCount() == 0 && world.GetContactCount() == 0;
     bodyMarks.assign((bodies.size() + 63) / 64, 0);
     proxyMarks.assign((proxies.size() + 63) / 64, 0);
     for (Body* b : settingsQueue)
@@ -615,7 +624,7 @@ void PhysicsWorld::Impl::syncBeforeStep() {
         for (Record* r = o->physicsRecords(); r; r = r->nextOnObject) {
             if (r->isBody) {
                 Body& b = *static_cast<Body*>(r);
-                if (b.settingsQueued || b.body->GetFixtureList()) {
+                if (b.settingsQueued || b.solid) {
                     mark(bodyMarks, b.index);
                     done = false;
                 } else {
@@ -643,6 +652,7 @@ void PhysicsWorld::Impl::syncBeforeStep() {
         Proxy& x = *proxies[slot];
         const bool fields = x.syncQueued;
         x.syncQueued = false;
+        if (x.body) placeBody(*x.body);  // its leaf, or a fixture, may be fitted to the b2Body
         syncProxy(x, false, fields);
     });
 }
@@ -662,6 +672,7 @@ bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
 void PhysicsWorld::Impl::applySettings(Body& b) {
     const Rigidbody2D& rb = *b.rb;
     b2Body* body = b.body;
+    b.asleep = false;
     if (rb.type() != b.type) {
         b.type = rb.type();
         body->SetType(toB2(b.type));
@@ -716,9 +727,13 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
 void PhysicsWorld::Impl::pushPose(Body& b) {
     const Pose pose = poseOf(b.object->transform().localToWorld(), b.turn);
     if (!(pose == b.synced)) {
-        b.body->SetTransform(pose.p, pose.angle);
-        // A body without solid shapes has no contacts to find: it need not wake for a move.
-        if (b.body->GetFixtureList()) b.body->SetAwake(true);
+        if (deferPoses && b.asleep && !b.solid) {
+            b.posePending = true;  // placeBody after the Box2D step, or before anything reads it
+        } else {
+            b.body->SetTransform(pose.p, pose.angle);
+            // A body without solid shapes has no contacts to find: it need not wake for a move.
+            if (b.solid) b.body->SetAwake(true);
+        }
         b.synced = pose;
         b.beforeIsSynced = true;
         b.pushed = true;
@@ -730,11 +745,17 @@ void PhysicsWorld::Impl::settle(Body& b) {
     // would be stepped by Box2D for nothing, as an island of its own: let it sleep. A velocity,
     // a new body type or a gravity scale wakes it again.
     b2Body* body = b.body;
-    if (!body->IsAwake() || body->GetFixtureList()) return;
+    b.asleep = !body->IsAwake();
+    if (b.asleep || body->GetFixtureList()) return;
     if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f) return;
     const b2Vec2 v = body->GetLinearVelocity();
     if (v.x != 0.0f || v.y != 0.0f || body->GetAngularVelocity() != 0.0f) return;
     body->SetAwake(false);
+    b.asleep = true;
+}
+
+void PhysicsWorld::Impl::woke(Rigidbody2D& rb) {
+    if (auto* b2 = static_cast<b2Body*>(rb.body())) bodyOf(b2)->asleep = false;
 }
 
 bool PhysicsWorld::Impl::readBack(Body& b) {

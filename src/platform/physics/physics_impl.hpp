@@ -125,12 +125,16 @@ struct Body : pool::Pooled, Record {
     bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
     bool beforeIsSynced = false;  // `before` is `synced` (pushed since, or read back unmoved)
     bool moving = false;  // movePosition this step: velocity to restore afterwards
+    bool posePending = false;  // pushed to `synced` but not yet given to the b2Body (see pushPose)
+    bool asleep = false;  // the b2Body was asleep when last settled and nothing has woken it since
+    bool solid = false;   // it has fixtures (fixtureTotal > 0)
     b2Body* body = nullptr;
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
     TurnCache turn;
     pool::Vector<Proxy*> proxies;  // attached colliders in attach order
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
+    int fixtureTotal = 0;  // of its colliders' fixtures
     Pose before;  // the b2Body's pose as it stands (before the next Box2D step), see beforeIsSynced
     bool massDirty = false;  // in Impl::massQueue
     bool pendingQueued = false;  // in Impl::pendingQueue
@@ -296,6 +300,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> bodyMarks, proxyMarks;
     std::vector<Proxy*> flushing;
     bool forcesApplied = false;  // a force was given to a body since Box2D last cleared them
+    bool deferPoses = false;     // this step's pushes may wait for the read back (see pushPose)
     float stepLength = 0.02f;
 
     // --- colliders and bodies (physics_bodies.cpp) ---
@@ -335,6 +340,14 @@ struct PhysicsWorld::Impl {
     void dirtyMass(Body& b);
     void queuePending(Rigidbody2D& rb);
     void pushPose(Body& b);
+    // Gives the b2Body the pose a push left waiting.
+    void placeBody(Body& b) {
+        if (!b.posePending) return;
+        b.posePending = false;
+        b.body->SetTransform(b.synced.p, b.synced.angle);
+    }
+    // Something that can wake the body's b2Body was done to it.
+    void woke(Rigidbody2D& rb);
     // Writes a body Box2D moved back to its transform; false when it did not move.
     bool readBack(Body& b);
     // Whether the object's records are the body and colliders attached to it, and taking the
@@ -350,6 +363,8 @@ struct PhysicsWorld::Impl {
 
     // --- triggers (physics_triggers.cpp) ---
     void fitLeaf(Proxy& x);          // puts the collider's current bounds into the trigger tree
+    void fitLeafAt(Proxy& x, const b2Transform& xf);  // ... for its body placed at xf (built)
+    void refitAt(Proxy& x, const b2Transform& xf);
     void dropLeaf(Proxy& x);         // takes it out, with its candidates
     void resetCandidates(Proxy& x);  // its filter inputs changed: pair it afresh
     void addCandidate(Proxy& a, Proxy& b);

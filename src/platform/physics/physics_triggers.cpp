@@ -178,7 +178,10 @@ b2AABB withTravel(b2AABB box, const Rigidbody2D* rb, float step) {
 
 void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
     if (x.partCount == 0 || !x.body || !x.body->body) return;
-    const b2Transform& xf = x.body->body->GetTransform();
+    fitLeafAt(x, x.body->body->GetTransform());
+}
+
+void PhysicsWorld::Impl::fitLeafAt(Proxy& x, const b2Transform& xf) {
     const b2AABB box = boundsAt(x, xf);
     const int home = x.layer >= 0 && x.layer < 32 ? x.layer : kOddLayers;
     if (x.leaf >= 0 && x.leafTree != home) dropLeaf(x);  // a new layer: a leaf in another tree
@@ -299,9 +302,12 @@ size_t PhysicsWorld::Impl::endPairs(Proxy& x) {
 }
 
 void PhysicsWorld::Impl::refit(Proxy& x) {
-    if (x.leaf < 0 || !x.body || !x.body->body) return;
-    if (sameXf(x.body->body->GetTransform(), x.leafXf)) return;
-    fitLeaf(x);
+    if (x.body && x.body->body) refitAt(x, x.body->body->GetTransform());
+}
+
+void PhysicsWorld::Impl::refitAt(Proxy& x, const b2Transform& xf) {
+    if (x.leaf < 0 || sameXf(xf, x.leafXf)) return;
+    if (x.partCount != 0) fitLeafAt(x, xf);
     noteChanged(x);
 }
 
@@ -310,7 +316,13 @@ void PhysicsWorld::Impl::noteChanged(Proxy& x) {
 }
 
 void PhysicsWorld::Impl::refitLeaves(const Body& b) {
-    for (Proxy* x : b.proxies) refit(*x);
+    // Its colliders are placed by it: the placement is read once, not through each collider.
+    if (!b.body) return;
+    const b2Transform& xf = b.body->GetTransform();
+    for (Proxy* x : b.proxies) {
+        assert(x->body == &b);
+        refitAt(*x, xf);
+    }
 }
 
 void PhysicsWorld::Impl::findPairs() {

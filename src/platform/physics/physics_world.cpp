@@ -224,7 +224,10 @@ void PhysicsWorld::step(float h) {
     // the order of the body list (a move can be a jump, which Box2D files in that order). A jump
     // leaves the body's `before` as it was, so the body is read back to where it jumped.
     for (Body* b : m.massQueue)
-        if (b && b->massDirty) m.applyMass(*b);
+        if (b && b->massDirty) {
+            m.placeBody(*b);
+            m.applyMass(*b);
+        }
     m.massQueue.clear();
     if (!m.pendingQueue.empty()) {
         auto& q = m.pendingQueue;
@@ -232,6 +235,8 @@ void PhysicsWorld::step(float h) {
         std::sort(q.begin(), q.end(), [](const Body* a, const Body* b) { return a->index < b->index; });
         for (Body* b : q) {
             b->pendingQueued = false;
+            m.placeBody(*b);
+            b->asleep = false;
             PhysicsWorld_Access::applyPending(*b->rb, b->body, h, *b);
         }
         q.clear();
@@ -246,6 +251,7 @@ void PhysicsWorld::step(float h) {
     m.world.Step(h, 8, 3);
 
     for (auto& b : m.bodies) {
+        m.placeBody(*b);
         if (b->moving) {
             b->body->SetLinearVelocity(b->savedVelocity);
             b->moving = false;

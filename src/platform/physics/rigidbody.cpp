@@ -56,6 +56,7 @@ void Rigidbody2D::setVelocity(const glm::vec2& v) {
         if (b->GetType() == b2_staticBody) return;
         b->SetLinearVelocity(physics_detail::saneVec({v.x, v.y}, physics_detail::kMaxSpeed));
         b->SetAwake(true);
+        scene().physics().impl().woke(*this);
         return;
     }
     pendingVelocity_ = v;
@@ -72,6 +73,7 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
     if (b2Body* b = b2(*this)) {
         b->SetAngularVelocity(physics_detail::saneFloat(degreesPerSecond * kDeg, physics_detail::kMaxSpeed));
         b->SetAwake(true);
+        scene().physics().impl().woke(*this);
         return;
     }
     pendingAngular_ = degreesPerSecond * kDeg;
@@ -83,12 +85,15 @@ void Rigidbody2D::addForce(const glm::vec2& f) {
     if (b2Body* b = b2(*this)) {
         b->ApplyForceToCenter(physics_detail::saneVec({f.x, f.y}, 1.0e9f), true);
         scene().physics().impl().forcesApplied = true;
+        scene().physics().impl().woke(*this);
     }
 }
 
 void Rigidbody2D::addImpulse(const glm::vec2& impulse) {
-    if (b2Body* b = b2(*this))
+    if (b2Body* b = b2(*this)) {
         b->ApplyLinearImpulseToCenter(physics_detail::saneVec({impulse.x, impulse.y}, 1.0e9f), true);
+        scene().physics().impl().woke(*this);
+    }
 }
 
 void Rigidbody2D::movePosition(const glm::vec2& p) {
