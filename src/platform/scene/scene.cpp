@@ -354,8 +354,6 @@ const std::vector<GameObject*>& Scene::tagList(size_t id) const {
 
 namespace {
 
-bool placeBefore(float x, std::uint64_t id, float ox, std::uint64_t oid) { return x < ox || (x == ox && id < oid); }
-
 // Entries are filed by x; an x that is not a number files as +infinity (never the nearest either way).
 float placeKey(float x) { return std::isnan(x) ? std::numeric_limits<float>::infinity() : x; }
 
@@ -372,20 +370,38 @@ void GameObject::notePlaceChanged() {
     scene_->placeIndex_[static_cast<size_t>(placeTag_)]->pending.push_back(this);
 }
 
-Scene::PlaceEntry Scene::placeEntry(GameObject& o) const {
+size_t Scene::PlaceIndex::lowerBound(float x, std::uint64_t id) const {
+    size_t lo = 0, n = xs.size();
+    while (n > 0) {
+        const size_t half = n / 2, mid = lo + half;
+        if (xs[mid] < x || (xs[mid] == x && rest[mid].object->id() < id)) {
+            lo = mid + 1;
+            n -= half + 1;
+        } else {
+            n = half;
+        }
+    }
+    return lo;
+}
+
+Scene::PlaceRest Scene::placeEntry(GameObject& o) const {
     const glm::vec4& p = o.transform().localToWorld()[3];
     o.placeTag_ = o.tagId_;
     o.placeX_ = placeKey(p.x);
     o.placePending_ = false;
-    return {o.placeX_, p.y, p.z, o.id_, &o};
+    return {p.y, p.z, &o};
+}
+
+size_t Scene::placeFind(const PlaceIndex& index, const GameObject& o) const {
+    const size_t i = index.lowerBound(o.placeX_, o.id_);
+    return i < index.xs.size() && index.rest[i].object == &o ? i : index.xs.size();
 }
 
 void Scene::placeInsert(PlaceIndex& index, GameObject& o) const {
-    const PlaceEntry e = placeEntry(o);
-    auto it = std::lower_bound(index.byX.begin(), index.byX.end(), e, [](const PlaceEntry& a, const PlaceEntry& b) {
-        return placeBefore(a.x, a.id, b.x, b.id);
-    });
-    index.byX.insert(it, e);
+    const PlaceRest e = placeEntry(o);
+    const auto at = static_cast<std::ptrdiff_t>(index.lowerBound(o.placeX_, o.id_));
+    index.xs.insert(index.xs.begin() + at, o.placeX_);
+    index.rest.insert(index.rest.begin() + at, e);
 }
 
 void Scene::placeErase(PlaceIndex& index, GameObject& o) const {
@@ -398,32 +414,31 @@ void Scene::placeErase(PlaceIndex& index, GameObject& o) const {
         }
         o.placePending_ = false;
     }
-    auto it = std::lower_bound(index.byX.begin(), index.byX.end(), o.placeX_, [&](const PlaceEntry& a, float x) {
-        return placeBefore(a.x, a.id, x, o.id_);
-    });
-    if (it != index.byX.end() && it->object == &o) index.byX.erase(it);
+    const size_t i = placeFind(index, o);
+    if (i < index.xs.size()) {
+        index.xs.erase(index.xs.begin() + static_cast<std::ptrdiff_t>(i));
+        index.rest.erase(index.rest.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     o.placeTag_ = -1;
 }
 
 // A moved object's entry goes from its old place to its new one by swaps with its neighbours: the
 // same order as taking it out and putting it back, without shifting the rest of the list.
 void Scene::placeMove(PlaceIndex& index, GameObject& o) const {
-    auto& v = index.byX;
-    auto it = std::lower_bound(v.begin(), v.end(), o.placeX_, [&](const PlaceEntry& a, float x) {
-        return placeBefore(a.x, a.id, x, o.id_);
-    });
-    if (it == v.end() || it->object != &o) {
+    size_t i = placeFind(index, o);
+    const size_t n = index.xs.size();
+    if (i == n) {
         placeInsert(index, o);
         return;
     }
-    auto i = static_cast<size_t>(it - v.begin());
-    v[i] = placeEntry(o);
-    while (i + 1 < v.size() && placeBefore(v[i + 1].x, v[i + 1].id, v[i].x, v[i].id)) {
-        std::swap(v[i], v[i + 1]);
+    index.rest[i] = placeEntry(o);
+    index.xs[i] = o.placeX_;
+    while (i + 1 < n && index.before(i + 1, i)) {
+        index.swap(i, i + 1);
         ++i;
     }
-    while (i > 0 && placeBefore(v[i].x, v[i].id, v[i - 1].x, v[i - 1].id)) {
-        std::swap(v[i], v[i - 1]);
+    while (i > 0 && index.before(i, i - 1)) {
+        index.swap(i, i - 1);
         --i;
     }
 }
@@ -433,10 +448,20 @@ Scene::PlaceIndex& Scene::placesOf(size_t id) const {
     if (!placeIndex_[id]) {
         placeIndex_[id] = std::make_unique<PlaceIndex>();
         PlaceIndex& index = *placeIndex_[id];
-        if (id < tagIndex_.size())
-            for (GameObject* o : tagList(id)) index.byX.push_back(placeEntry(*o));
-        std::sort(index.byX.begin(), index.byX.end(),
-                  [](const PlaceEntry& a, const PlaceEntry& b) { return placeBefore(a.x, a.id, b.x, b.id); });
+        if (id < tagIndex_.size()) {
+            std::vector<std::pair<float, PlaceRest>> made;
+            for (GameObject* o : tagList(id)) {
+                const PlaceRest e = placeEntry(*o);
+                made.emplace_back(o->placeX_, e);
+            }
+            std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) {
+                return a.first < b.first || (a.first == b.first && a.second.object->id() < b.second.object->id());
+            });
+            for (const auto& [x, e] : made) {
+                index.xs.push_back(x);
+                index.rest.push_back(e);
+            }
+        }
     }
     PlaceIndex& index = *placeIndex_[id];
     while (!index.pending.empty()) {
@@ -452,11 +477,10 @@ namespace {
 
 // The first entry at or past x (lower_bound by x), looked for outward from `hint`: the steps
 // double until the place is passed, then a binary search between the last two.
-template <class Entries>
-size_t firstAtOrPast(const Entries& v, float x, size_t hint) {
+size_t firstAtOrPast(const std::vector<float>& v, float x, size_t hint) {
     const size_t n = v.size();
     if (hint > n) hint = n;
-    auto before = [&](size_t i) { return v[i].x < x; };
+    auto before = [&](size_t i) { return v[i] < x; };
     size_t lo = 0, hi = n;
     if (hint < n && before(hint)) {
         lo = hint + 1;
@@ -482,34 +506,35 @@ size_t firstAtOrPast(const Entries& v, float x, size_t hint) {
     }
     auto first = v.begin() + static_cast<std::ptrdiff_t>(lo), last = v.begin() + static_cast<std::ptrdiff_t>(hi);
     return static_cast<size_t>(
-        std::lower_bound(first, last, x, [](const auto& a, float key) { return a.x < key; }) - v.begin());
+        std::lower_bound(first, last, x) - v.begin());
 }
 
 }  // namespace
 
 GameObject* Scene::nearestFrom(const PlaceIndex& index, const glm::vec3& from, size_t at) const {
-    const auto& v = index.byX;
-    const auto start = v.begin() + static_cast<std::ptrdiff_t>(at);
+    const float* xs = index.xs.data();
+    const PlaceRest* rest = index.rest.data();
+    const size_t n = index.xs.size();
     float best = std::numeric_limits<float>::infinity();
-    const PlaceEntry* found = nullptr;
-    auto consider = [&](const PlaceEntry& e) {
-        const float dx = e.x - from.x, dy = e.y - from.y, dz = e.z - from.z;
-        const float d2 = dx * dx + dy * dy + dz * dz;
-        if (d2 < best || (d2 == best && found && e.id < found->id)) {
+    const PlaceRest* found = nullptr;
+    // Once the distance in x alone exceeds the best, nothing further out on that side is nearer.
+    // The squared distance is (dx * dx + dy * dy) + dz * dz, its first term the one tested.
+    auto consider = [&](size_t i) {
+        const float dx = xs[i] - from.x, dx2 = dx * dx;
+        if (dx2 > best) return false;
+        const PlaceRest& e = rest[i];
+        const float dy = e.y - from.y, dz = e.z - from.z;
+        const float d2 = dx2 + dy * dy + dz * dz;
+        if (d2 < best || (d2 == best && found && e.object->id() < found->object->id())) {
             best = d2;
             found = &e;
         }
+        return true;
     };
-    auto far = [&](const PlaceEntry& e) {
-        const float dx = e.x - from.x;
-        return dx * dx > best;
-    };
-    for (auto it = start; it != v.end() && !far(*it); ++it) consider(*it);
-    for (auto it = start; it != v.begin();) {
-        --it;
-        if (far(*it)) break;
-        consider(*it);
-    }
+    for (size_t i = at; i < n;)
+        if (!consider(i++)) break;
+    for (size_t i = at; i > 0;)
+        if (!consider(--i)) break;
     return found ? found->object : nullptr;
 }
 
@@ -523,7 +548,7 @@ GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from, std::uint32_
     const auto id = static_cast<size_t>(tagId);
     const PlaceIndex* index = id < placeIndex_.size() ? placeIndex_[id].get() : nullptr;
     if (!index || !index->pending.empty()) index = &placesOf(id);
-    const size_t at = firstAtOrPast(index->byX, from.x, hint);
+    const size_t at = firstAtOrPast(index->xs, from.x, hint);
     hint = static_cast<std::uint32_t>(at);
     return nearestFrom(*index, from, at);
 }

@@ -150,17 +150,30 @@ private:
         size_t holes = 0;
     };
     mutable std::vector<TagList> tagIndex_;
-    struct PlaceEntry {
-        float x, y, z;
-        std::uint64_t id;
+    // The entries are the places objects had when they were written, split in two lists: the x
+    // alone (what the search for a place reads, 16 a cache line) and the rest with the object. The
+    // creation number that orders equal places is read through the object, which only a tie needs.
+    struct PlaceRest {
+        float y, z;
         GameObject* object;
     };
     struct PlaceIndex {
-        std::vector<PlaceEntry> byX;        // ordered by (x, id)
+        std::vector<float> xs;              // ordered by (x, creation number)
+        std::vector<PlaceRest> rest;        // alongside
         std::vector<GameObject*> pending;  // moved since their entry was written
+        bool before(size_t i, size_t j) const {
+            return xs[i] < xs[j] || (xs[i] == xs[j] && rest[i].object->id() < rest[j].object->id());
+        }
+        void swap(size_t i, size_t j) {
+            std::swap(xs[i], xs[j]);
+            std::swap(rest[i], rest[j]);
+        }
+        // The first entry not before (x, id).
+        size_t lowerBound(float x, std::uint64_t id) const;
     };
     mutable std::vector<std::unique_ptr<PlaceIndex>> placeIndex_;  // by tag id, made on first use
-    PlaceEntry placeEntry(GameObject& o) const;  // files o under its tag and x
+    PlaceRest placeEntry(GameObject& o) const;  // files o under its tag and x (o.placeX_)
+    size_t placeFind(const PlaceIndex& index, const GameObject& o) const;  // o's entry, or the end
     void placeInsert(PlaceIndex& index, GameObject& o) const;
     void placeErase(PlaceIndex& index, GameObject& o) const;
     void placeMove(PlaceIndex& index, GameObject& o) const;
