@@ -20,7 +20,7 @@ void AnimationSystem::insert(const Entry& e) {
 }
 
 void AnimationSystem::add(Animator& a) {
-    Entry e{a.order(), Ref<Animator>(&a)};
+    Entry e{a.order(), &a};
     if (advancing_) {
         // The list of a running pass stays as it is; the newcomer runs from the next frame.
         joining_.push_back(e);
@@ -37,7 +37,7 @@ void AnimationSystem::remove(Animator& a) {
     if (it == live_.end() || it->order != order) return;
     if (advancing_) {
         if (it->animator) {
-            it->animator.reset();
+            it->animator = nullptr;
             ++holes_;
         }
     } else {
@@ -57,7 +57,7 @@ void AnimationSystem::advance(float dt) {
     // Events may switch off, remove or create Animators: removed ones leave holes, new ones
     // wait in joining_ and run from the next frame.
     for (size_t i = 0; i < live_.size(); ++i) {
-        Animator* a = live_[i].animator.get();
+        Animator* a = live_[i].animator;
         if (a && a->isActiveAndEnabled()) a->advance(dt);
     }
     advancing_ = false;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/ref.hpp"
 
 namespace pustosh {
 
@@ -27,9 +26,11 @@ public:
     size_t running() const;
 
 private:
+    // An Animator is listed only while it runs: its onDisable and its destructor take it off (or
+    // empty its entry during a pass), so a listed pointer is always to a live Animator.
     struct Entry {
         std::uint64_t order;
-        Ref<Animator> animator;  // emptied by remove() during a pass
+        Animator* animator;  // emptied by remove() during a pass
     };
     Scene& scene_;
     std::vector<Entry> live_;     // by creation order

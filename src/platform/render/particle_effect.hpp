@@ -17,26 +17,46 @@ namespace pustosh {
 
 class ParticleEffect : public Renderable {
 public:
+    struct Particle {
+        glm::vec2 position;
+        glm::vec2 velocity;
+        float age;
+        float life;
+    };
+    // Storage from the block pool: every muzzle flash fills and drops a few.
+    using ParticleList = pool::Vector<Particle>;
+
+private:
+    // What each frame's update reads comes first (its own state, then the scene values it uses),
+    // what a burst and the drawing read after. The data's order of the values is the registration's.
+    ParticleList particles_;
+    float elapsed_ = 0.0f;
+    float pending_ = 0.0f;  // fractional particles owed by the rate
+    bool emitting_ = false;
+    bool burstDue_ = false;
+    bool finished_ = false;
+
+public:
     // Scene values.
+    bool loop = false;            // start a new cycle when one ends
+    bool destroyOnEnd = false;    // remove the object once emission ended and every particle died
+    bool playOnEnable = true;
     int count = 50;               // at most this many particles alive at once
+    int burst = 0;                // particles born at once when a cycle starts
+    float rate = 10.0f;           // particles born per second during a cycle
+    float duration = 1.0f;        // seconds of one emission cycle
+    float gravity = 0.0f;         // world units per second squared, downward (negative rises)
+    float drag = 0.0f;            // fraction of speed lost per second
     float lifetime = 1.0f;        // seconds each particle lives
     glm::vec2 speed{1.0f, 2.0f};  // [min, max] start speed, world units per second
     float spread = 30.0f;         // full cone angle in degrees around the object's up
-    float gravity = 0.0f;         // world units per second squared, downward (negative rises)
-    float drag = 0.0f;            // fraction of speed lost per second
+    glm::vec2 area{0.0f, 0.0f};   // emission box (local units) around the object
     Color startColor;
     Color endColor{1, 1, 1, 0};
     float size = 0.1f;            // world units (diameter or side) at birth
     float endSize = 0.1f;         // at death
-    std::string shape = "circle";  // "circle" or "rect"
     float stretch = 0.0f;         // > 0: a rect particle is drawn as a streak this many seconds of its motion long (rain)
-    int burst = 0;                // particles born at once when a cycle starts
-    float rate = 10.0f;           // particles born per second during a cycle
-    float duration = 1.0f;        // seconds of one emission cycle
-    bool loop = false;            // start a new cycle when one ends
-    glm::vec2 area{0.0f, 0.0f};   // emission box (local units) around the object
-    bool playOnEnable = true;
-    bool destroyOnEnd = false;    // remove the object once emission ended and every particle died
+    std::string shape = "circle";  // "circle" or "rect"
 
     // Starts a new cycle (with its burst). Operation "Play".
     void Play();
@@ -46,14 +66,6 @@ public:
     bool playing() const { return emitting_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
-    struct Particle {
-        glm::vec2 position;
-        glm::vec2 velocity;
-        float age;
-        float life;
-    };
-    // Storage from the block pool: every muzzle flash fills and drops a few.
-    using ParticleList = pool::Vector<Particle>;
     const ParticleList& particles() const { return particles_; }
 
     void onEnable() override;
@@ -62,13 +74,7 @@ public:
     void draw(DrawBatch& out, const View& view) override;
 
 private:
-    ParticleList particles_;
     std::vector<glm::vec2> scratch_;
-    float elapsed_ = 0.0f;
-    float pending_ = 0.0f;  // fractional particles owed by the rate
-    bool emitting_ = false;
-    bool burstDue_ = false;
-    bool finished_ = false;
     void emit(int n);
 };
 
