@@ -33,13 +33,18 @@ bool NpcShot::firesAt(int tagId) const {
 }
 
 EnemyAK* NpcShot::gunAK() {
+    // The EnemyAK found on the gun, still alive, means its object, the gun then held, is alive
+    // too, so its token is still that object's own: while `gun` holds that very token it holds
+    // that object, and the gun's token need not be read.
+    EnemyAK* ak = ak_.get();
+    if (ak && gun.token() == gunToken_) return ak;
     GameObject* g = gun.get();
     if (!g) return nullptr;
-    EnemyAK* ak = ak_.get();
     if (!ak || &ak->gameObject() != g) {
         ak = g->getComponent<EnemyAK>();
         ak_ = Ref<EnemyAK>(ak);
     }
+    gunToken_ = gun.token();
     return ak;
 }
 

@@ -32,11 +32,13 @@ class NpcShot : public Component {
 
   private:
     // What a contact reads sits together just after `gun`: the EnemyAK of `gun` (looked up again
-    // when `gun` changes) and the kind's target tag ids, interned at the first question and kept
-    // in the component itself (-1 where the kind has fewer; kNotInterned before the first question).
+    // when `gun` changes), the kind's target tag ids, interned at the first question and kept in
+    // the component itself (-1 where the kind has fewer; kNotInterned before the first question),
+    // and the token `gun` held when its EnemyAK was looked up.
     static constexpr int kNotInterned = -2;
     Ref<EnemyAK> ak_;
     std::array<int, 6> fires_{kNotInterned, -1, -1, -1, -1, -1};
+    const void* gunToken_ = nullptr;
     const NpcShotKind* kind_;
     EnemyAK* gunAK();
 };

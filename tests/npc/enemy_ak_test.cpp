@@ -156,7 +156,8 @@ TEST_F(EnemyAKTest, TriggerAreasFireAtEachStepWhileTheBodyStays) {
     EnemyAK* gun = bareGun({0, 0, 0});
     gun->startTimeBtwShots = 0.0f;
     GameObject& sight = scene().createObject("Sight");
-    static_cast<NpcShot*>(sight.addComponent("PulikShotBand"))->gun = Ref<GameObject>(&gun->gameObject());
+    auto* shooter = static_cast<NpcShot*>(sight.addComponent("PulikShotBand"));
+    shooter->gun = Ref<GameObject>(&gun->gameObject());
     auto* area = static_cast<CircleCollider2D*>(sight.addComponent("CircleCollider2D"));
     area->setTrigger(true);
     area->setRadius(5.0f);
@@ -174,6 +175,18 @@ TEST_F(EnemyAKTest, TriggerAreasFireAtEachStepWhileTheBodyStays) {
 
     // The same area does not react to its own faction's check tag or to the player.
     enemy.setTag("BanditCheck");
+    frames(3);
+    EXPECT_EQ(gun->akshot->plays(), 5);
+
+    // Handed another gun, the area fires that one; with its gun removed, none.
+    EnemyAK* other = bareGun({0, 0, 0});
+    other->startTimeBtwShots = 0.0f;
+    shooter->gun = Ref<GameObject>(&other->gameObject());
+    enemy.setTag("DutyCheck");
+    frames(3);
+    EXPECT_EQ(other->akshot->plays(), 3);
+    EXPECT_EQ(gun->akshot->plays(), 5);
+    scene().destroy(&other->gameObject());
     frames(3);
     EXPECT_EQ(gun->akshot->plays(), 5);
 }

@@ -39,6 +39,9 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return (life_ && *life_) ? ptr_ : nullptr; }
+    // The token's identity, without reading it: two handles with the same one hold the same
+    // object, and a token is not reused while its object lives.
+    const void* token() const { return life_.get(); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
