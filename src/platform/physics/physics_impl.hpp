@@ -153,8 +153,12 @@ struct Proxy : pool::Pooled, Record {
     bool built = false;
     bool syncQueued = false;  // in Impl::syncQueue
     bool onBodyObject = false;  // attached to a rigidbody's body on its own object
-    Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's
+    // Its object's world matrix at the last sync (the translation cleared on its body's own
+    // object). The look at a moved collider reads its first two columns: they fill the rest of
+    // the first 64 bytes with the flags and `object` above.
+    glm::mat4 lastWorld{0.0f};
+    Collider* collider = nullptr;
     Body* body = nullptr;      // attached body (a rigidbody's or `own`)
     std::uint64_t serial = 0;  // the collider's creation order
     std::uint64_t reg = 0;     // registration number: a collider switched off and on gets a new one
@@ -184,7 +188,6 @@ struct Proxy : pool::Pooled, Record {
     bool refitQueued = false;  // in Impl::movedOwn
     ShapeInputs inputs;
     Pose lastBodyPose;
-    glm::mat4 lastWorld{0.0f};
     std::unique_ptr<Body> own;
     IndexList pairIdx;  // its touching pairs: indices into Impl::pairs, while pairsAt == Impl::commits
     unsigned pairsAt = 0;
