@@ -158,18 +158,17 @@ struct Proxy : pool::Pooled, Record {
     // object). The look at a moved collider reads its first two columns: they fill the rest of
     // the first 64 bytes with the flags and `object` above.
     glm::mat4 lastWorld{0.0f};
-    Collider* collider = nullptr;
-    Body* body = nullptr;      // attached body (a rigidbody's or `own`)
+    // The trigger broadphase. First what the pair search reads of every collider whose leaf a
+    // moved leaf meets, side by side (its body, its candidate pairs, which note when it changed:
+    // the pair search reads no collider unchanged), then its leaf, as the leaf's refit reads it,
+    // and the body placement the leaf was last fitted to.
+    Body* body = nullptr;  // attached body (a rigidbody's or `own`)
+    IndexList candIdx;
     std::uint64_t serial = 0;  // the collider's creation order
-    std::uint64_t reg = 0;     // registration number: a collider switched off and on gets a new one
-    // Trigger hooks (Component::kNoEnter/kNoStay/kNoExit) that no component of its object has,
-    // as learned from deliveries; forgotten when a component joins the object.
-    unsigned char noHooks = 0;
-    // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, and its
-    // candidate pairs (which note when it changed: the pair search reads no collider unchanged).
+    int layer = 0;
+    bool leafMoved = false;  // reinserted since the last pair search
     int leaf = -1;
     int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
-    int layer = 0;
     b2Transform leafXf{};
     b2AABB fat{};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
     b2AABB box{};  // the bounds of its parts placed at leafXf
@@ -181,17 +180,20 @@ struct Proxy : pool::Pooled, Record {
     bool boundsKnown = false;  // cleared when the shape is rebuilt
     int partCount = 0;  // 0 until built
     ShapeKind kind = ShapeKind::Box;
-    bool leafMoved = false;  // reinserted since the last pair search
     bool dirty = true;    // attachment to re-evaluate and shape to rebuild
     bool queued = false;  // in Impl::dirtyProxies
     bool candidateTrigger = false;
     bool refitQueued = false;  // in Impl::movedOwn
+    Collider* collider = nullptr;
+    std::uint64_t reg = 0;  // registration number: a collider switched off and on gets a new one
+    // Trigger hooks (Component::kNoEnter/kNoStay/kNoExit) that no component of its object has,
+    // as learned from deliveries; forgotten when a component joins the object.
+    unsigned char noHooks = 0;
     ShapeInputs inputs;
     Pose lastBodyPose;
     std::unique_ptr<Body> own;
     IndexList pairIdx;  // its touching pairs: indices into Impl::pairs, while pairsAt == Impl::commits
     unsigned pairsAt = 0;
-    IndexList candIdx;
     std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
     std::array<Part, 3> parts{};
     std::array<b2Fixture*, 3> fixtures{};  // solid colliders only
