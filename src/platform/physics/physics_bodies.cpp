@@ -514,16 +514,13 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
     auto add = [&]() -> Part& { return x.parts[static_cast<size_t>(x.partCount++)]; };
     const float hx = std::max(spec.half.x, kMinHalf), hy = std::max(spec.half.y, kMinHalf);
     auto circle = [&](const b2Vec2& center, float r) {
-        Part& part = add();
-        part.round = true;
-        part.circle.m_p = center;
-        part.circle.m_radius = r;
+        b2CircleShape& shape = add().makeCircle();
+        shape.m_p = center;
+        shape.m_radius = r;
     };
     switch (x.kind) {
         case ShapeKind::Box: {
-            Part& part = add();
-            part.round = false;
-            part.polygon.SetAsBox(hx, hy, spec.center, spec.angle);
+            add().makePolygon().SetAsBox(hx, hy, spec.center, spec.angle);
             break;
         }
         case ShapeKind::Circle:
@@ -541,9 +538,7 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
             const b2Vec2 axis = rotate(horiz ? b2Vec2(straight, 0.0f) : b2Vec2(0.0f, straight), spec.angle);
             circle(spec.center + axis, r);
             circle(spec.center - axis, r);
-            Part& part = add();
-            part.round = false;
-            part.polygon.SetAsBox(horiz ? straight : r, horiz ? r : straight, spec.center, spec.angle);
+            add().makePolygon().SetAsBox(horiz ? straight : r, horiz ? r : straight, spec.center, spec.angle);
             break;
         }
     }

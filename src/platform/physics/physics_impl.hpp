@@ -107,12 +107,35 @@ using IndexList = pool::Vector<std::uint32_t>;
 
 // One convex piece of a collider's shape in its body's frame (a capsule has three). Trigger
 // colliders keep their shape here only; solid ones also have it as a Box2D fixture.
+// Nothing is made until the shape is built: a collider's parts are read up to its `partCount`.
 struct Part {
-    b2CircleShape circle;
-    b2PolygonShape polygon;
-    bool round = false;
+    Part() {}
+    ~Part() {}
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+    union {
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+    };
+    bool round;
+    b2CircleShape& makeCircle() {
+        round = true;
+        return *std::construct_at(&circle);
+    }
+    b2PolygonShape& makePolygon() {
+        round = false;
+        return *std::construct_at(&polygon);
+    }
     const b2Shape& shape() const { return round ? static_cast<const b2Shape&>(circle) : polygon; }
 };
+
+// Box2D's vectors and turns are left unset by their own constructors.
+inline b2Rot zeroRot() {
+    b2Rot r;
+    r.s = 0.0f;
+    r.c = 0.0f;
+    return r;
+}
 
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
 // many records reads as few cache lines of each as it can.
@@ -148,6 +171,8 @@ struct Body : pool::Pooled, Record {
 
 // Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
 struct Proxy : pool::Pooled, Record {
+    // Made field by field (not zero-filled whole first): the parts stay unmade until built.
+    Proxy() {}
     // The flags the step's look at a moved collider reads first (they fill what Record leaves
     // after its last field).
     bool built = false;
@@ -169,13 +194,13 @@ struct Proxy : pool::Pooled, Record {
     bool leafMoved = false;  // reinserted since the last pair search
     int leaf = -1;
     int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
-    b2Transform leafXf{};
-    b2AABB fat{};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
-    b2AABB box{};  // the bounds of its parts placed at leafXf
+    b2Transform leafXf{b2Vec2(0.0f, 0.0f), zeroRot()};
+    b2AABB fat{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
+    b2AABB box{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};  // the bounds of its parts placed at leafXf
     // A one-part collider's bounds about its body's origin for the turn `boundsTurn` (before the
     // shape's skin is added): a refit that only moves it adds the new position, no shape read.
-    b2Rot boundsTurn{};
-    b2Vec2 boundsLo{}, boundsHi{};
+    b2Rot boundsTurn = zeroRot();
+    b2Vec2 boundsLo{0.0f, 0.0f}, boundsHi{0.0f, 0.0f};
     float boundsSkin = 0.0f;
     bool boundsKnown = false;  // cleared when the shape is rebuilt
     int partCount = 0;  // 0 until built
@@ -195,10 +220,10 @@ struct Proxy : pool::Pooled, Record {
     IndexList pairIdx;  // its touching pairs: indices into Impl::pairs, while pairsAt == Impl::commits
     unsigned pairsAt = 0;
     std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
-    std::array<Part, 3> parts{};
     std::array<b2Fixture*, 3> fixtures{};  // solid colliders only
     int fixtureCount = 0;
     ShapeSpec spec;
+    std::array<Part, 3> parts;
 };
 
 // Two colliders whose fat bounds overlap and that may touch: tested exactly while either moves.
