@@ -471,8 +471,8 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force, bool fields) {
     Body& b = *x.body;
     Frame rel;
     if (x.own) {
-        if (!force && x.built && w == x.lastWorld && in == x.inputs) return;
-        x.lastWorld = w;
+        if (!force && x.built && x.sameWorld(w) && in == x.inputs) return;
+        x.keepWorld(w);
         Frame f = frameOf(w);
         Pose pose{f.origin, f.angle};
         if (!(pose == b.synced)) {
@@ -487,10 +487,10 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force, bool fields) {
         const bool sameObject = &o == b.object;
         glm::mat4 key = w;
         if (sameObject) key[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);  // the body carries the translation
-        if (!force && x.built && key == x.lastWorld && in == x.inputs &&
+        if (!force && x.built && x.sameWorld(key) && in == x.inputs &&
             (sameObject || b.synced == x.lastBodyPose))
             return;
-        x.lastWorld = key;
+        x.keepWorld(key);
         x.lastBodyPose = b.synced;
         // On the body's own object its frame is the body's: only the axes' lengths and flip count.
         rel = sameObject ? axesOf(w) : relativeTo(frameOf(w), b.synced);
@@ -661,7 +661,7 @@ bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
     // collider's own body has no rigidbody).
     if (x.syncQueued || !x.built || !x.onBodyObject) return false;
     const glm::mat4& w = x.object->transform().localToWorld();
-    return w[0] == x.lastWorld[0] && w[1] == x.lastWorld[1];
+    return w[0] == x.lastAxes[0] && w[1] == x.lastAxes[1];
 }
 
 void PhysicsWorld::Impl::applySettings(Body& b) {

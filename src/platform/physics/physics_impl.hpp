@@ -173,6 +173,11 @@ struct Body : pool::Pooled, Record {
 struct Proxy : pool::Pooled, Record {
     // Made field by field (not zero-filled whole first): the parts stay unmade until built.
     Proxy() {}
+    // In blocks of whole cache lines (which the pool starts on a line), so that the fields below
+    // fall on the lines they are grouped by.
+    static constexpr std::size_t blockSize(std::size_t n) { return (n + 63) / 64 * 64; }
+    static void* operator new(std::size_t n) { return pool::allocate(blockSize(n)); }
+    static void operator delete(void* p, std::size_t n) noexcept { pool::release(p, blockSize(n)); }
     // The flags the step's look at a moved collider reads first (they fill what Record leaves
     // after its last field).
     bool built = false;
@@ -180,9 +185,10 @@ struct Proxy : pool::Pooled, Record {
     bool onBodyObject = false;  // attached to a rigidbody's body on its own object
     GameObject* object = nullptr;  // the collider's
     // Its object's world matrix at the last sync (the translation cleared on its body's own
-    // object). The look at a moved collider reads its first two columns: they fill the rest of
-    // the first 64 bytes with the flags and `object` above.
-    glm::mat4 lastWorld{0.0f};
+    // object), in two halves: the look at a moved collider reads the first two columns, which
+    // fill the rest of the first line with the flags and `object` above; `lastPlace` holds the
+    // other two.
+    std::array<glm::vec4, 2> lastAxes{glm::vec4(0.0f), glm::vec4(0.0f)};
     // The trigger broadphase. First what the pair search reads of every collider whose leaf a
     // moved leaf meets, side by side (its body, its candidate pairs, which note when it changed:
     // the pair search reads no collider unchanged), then its leaf, as the leaf's refit reads it,
@@ -194,6 +200,8 @@ struct Proxy : pool::Pooled, Record {
     bool leafMoved = false;  // reinserted since the last pair search
     int leaf = -1;
     int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
+    int partCount = 0;  // 0 until built
+    bool boundsKnown = false;  // cleared when the shape is rebuilt (see boundsTurn)
     b2Transform leafXf{b2Vec2(0.0f, 0.0f), zeroRot()};
     b2AABB fat{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
     b2AABB box{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};  // the bounds of its parts placed at leafXf
@@ -202,8 +210,6 @@ struct Proxy : pool::Pooled, Record {
     b2Rot boundsTurn = zeroRot();
     b2Vec2 boundsLo{0.0f, 0.0f}, boundsHi{0.0f, 0.0f};
     float boundsSkin = 0.0f;
-    bool boundsKnown = false;  // cleared when the shape is rebuilt
-    int partCount = 0;  // 0 until built
     ShapeKind kind = ShapeKind::Box;
     bool dirty = true;    // attachment to re-evaluate and shape to rebuild
     bool queued = false;  // in Impl::dirtyProxies
@@ -216,6 +222,14 @@ struct Proxy : pool::Pooled, Record {
     unsigned char noHooks = 0;
     ShapeInputs inputs;
     Pose lastBodyPose;
+    std::array<glm::vec4, 2> lastPlace{glm::vec4(0.0f), glm::vec4(0.0f)};
+    bool sameWorld(const glm::mat4& w) const {
+        return w[0] == lastAxes[0] && w[1] == lastAxes[1] && w[2] == lastPlace[0] && w[3] == lastPlace[1];
+    }
+    void keepWorld(const glm::mat4& w) {
+        lastAxes = {w[0], w[1]};
+        lastPlace = {w[2], w[3]};
+    }
     std::unique_ptr<Body> own;
     IndexList pairIdx;  // its touching pairs: indices into Impl::pairs, while pairsAt == Impl::commits
     unsigned pairsAt = 0;
