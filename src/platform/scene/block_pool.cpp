@@ -22,7 +22,6 @@ constexpr bool kPooling = true;
 
 constexpr std::size_t kClasses = kLargest / kGrain;
 constexpr std::size_t kChunkBytes = 64 * 1024;  // taken from the global allocator at a time
-constexpr std::size_t kLine = 64;               // a cache line
 
 struct FreeBlock {
     FreeBlock* next;
