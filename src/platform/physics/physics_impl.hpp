@@ -137,12 +137,22 @@ inline b2Rot zeroRot() {
     return r;
 }
 
+// Records made in pooled blocks of whole cache lines (which the pool starts on a line), so that
+// their fields fall on the lines they are grouped by.
+struct LinePooled {
+    static constexpr std::size_t blockSize(std::size_t n) {
+        return (n + pool::kLine - 1) / pool::kLine * pool::kLine;
+    }
+    static void* operator new(std::size_t n) { return pool::allocate(blockSize(n)); }
+    static void operator delete(void* p, std::size_t n) noexcept { pool::release(p, blockSize(n)); }
+};
+
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
 // many records reads as few cache lines of each as it can.
 // The step's walk over moved objects and the push of a moved body read and write only the
 // first 64 bytes (the flags fill what Record leaves after its last field); the read back after
 // the step and the refit of its colliders' leaves read those and `proxies` after them.
-struct Body : pool::Pooled, Record {
+struct Body : LinePooled, Record {
     Body() { isBody = true; }
     bool settingsQueued = false;  // in Impl::settingsQueue
     bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
@@ -170,14 +180,9 @@ struct Body : pool::Pooled, Record {
 };
 
 // Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
-struct Proxy : pool::Pooled, Record {
+struct Proxy : LinePooled, Record {
     // Made field by field (not zero-filled whole first): the parts stay unmade until built.
     Proxy() {}
-    // In blocks of whole cache lines (which the pool starts on a line), so that the fields below
-    // fall on the lines they are grouped by.
-    static constexpr std::size_t blockSize(std::size_t n) { return (n + 63) / 64 * 64; }
-    static void* operator new(std::size_t n) { return pool::allocate(blockSize(n)); }
-    static void operator delete(void* p, std::size_t n) noexcept { pool::release(p, blockSize(n)); }
     // The flags the step's look at a moved collider reads first (they fill what Record leaves
     // after its last field).
     bool built = false;
