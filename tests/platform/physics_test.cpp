@@ -727,7 +727,8 @@ TEST_F(PhysicsTest, CapsuleReshapedBetweenOneAndThreePartsKeepsItsOutline) {
                               .shape = Shape::Capsule});
         auto* capsule = o.getComponent<CapsuleCollider2D>();
         for (const Step& s : steps) {
-            SCOPED_TRACE(testing::Message() << "trigger " << trigger << " size " << s.size.x << "x" << s.size.y);
+            SCOPED_TRACE(testing::Message() << "trigger " << trigger << " size " << s.size.x << "x"
+                                            << s.size.y);
             capsule->setSize(s.size);
             capsule->setHorizontal(s.horizontal);
             capsule->refreshShape();

@@ -208,7 +208,8 @@ struct Proxy : LinePooled, Record {
     int partCount = 0;  // 0 until built
     bool boundsKnown = false;  // cleared when the shape is rebuilt (see boundsTurn)
     b2Transform leafXf{b2Vec2(0.0f, 0.0f), zeroRot()};
-    b2AABB fat{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
+    // Its leaf's fat bounds as the tree holds them (read here, not from the tree).
+    b2AABB fat{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
     b2AABB box{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};  // the bounds of its parts placed at leafXf
     // A one-part collider's bounds about its body's origin for the turn `boundsTurn` (before the
     // shape's skin is added): a refit that only moves it adds the new position, no shape read.
