@@ -74,6 +74,21 @@ TEST(BlockPoolTest, AReleasedBlockIsHandedOutNextWithinItsSize) {
     EXPECT_EQ(pool::blocksInUse(), before);
 }
 
+// Records laid out by cache lines are made in blocks of whole lines: every such block, also
+// across the chunks the blocks are cut from, starts on a line.
+TEST(BlockPoolTest, BlocksOfWholeLinesStartOnALine) {
+    if (!pool::pooling()) GTEST_SKIP() << "blocks come from the global allocator in this build";
+    for (const std::size_t bytes : {pool::kLine, 3 * pool::kLine, 15 * pool::kLine}) {
+        SCOPED_TRACE(bytes);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 200; ++i) {  // more than one chunk holds
+            blocks.push_back(pool::allocate(bytes));
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.back()) % pool::kLine, 0u);
+        }
+        for (void* b : blocks) pool::release(b, bytes);
+    }
+}
+
 class PooledLifecycleTest : public EngineTest {
 protected:
     void SetUp() override {

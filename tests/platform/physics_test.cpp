@@ -706,6 +706,40 @@ TEST_F(PhysicsTest, FieldChangesReshapeTheCollider) {
     EXPECT_EQ(reflect::getField(*capsule, "horizontal"), true);
 }
 
+// A capsule's outline is one circle or two round ends and a box: reshaping it back and forth
+// between one part and three builds each part afresh, solid (fixtures) or trigger (parts alone).
+TEST_F(PhysicsTest, CapsuleReshapedBetweenOneAndThreePartsKeepsItsOutline) {
+    struct Step {
+        glm::vec2 size;
+        bool horizontal;
+        glm::vec2 inside, outside;  // about the capsule's centre
+    };
+    const Step steps[] = {
+        {{1, 3}, false, {0.0f, 1.4f}, {0.45f, 1.45f}},    // ends at y = +-1
+        {{1, 1}, false, {0.45f, 0.0f}, {0.45f, 0.45f}},   // a circle of radius 0.5
+        {{1, 4}, false, {0.0f, 1.9f}, {0.45f, 1.95f}},    // ends at y = +-1.5
+        {{4, 1}, true, {-1.9f, 0.0f}, {-1.95f, 0.45f}},   // ends at x = +-1.5
+        {{1, 1}, true, {0.0f, -0.45f}, {0.45f, -0.45f}},  // a circle again
+    };
+    for (const bool trigger : {false, true}) {
+        const float x = trigger ? 10.0f : 0.0f;
+        GameObject& o = make({.name = "cap", .tag = "Wall", .pos = {x, 0}, .size = {1, 3}, .trigger = trigger,
+                              .shape = Shape::Capsule});
+        auto* capsule = o.getComponent<CapsuleCollider2D>();
+        for (const Step& s : steps) {
+            SCOPED_TRACE(testing::Message() << "trigger " << trigger << " size " << s.size.x << "x"
+                                            << s.size.y);
+            capsule->setSize(s.size);
+            capsule->setHorizontal(s.horizontal);
+            capsule->refreshShape();
+            EXPECT_TRUE(capsule->overlapPoint({x + s.inside.x, s.inside.y}));
+            EXPECT_FALSE(capsule->overlapPoint({x + s.outside.x, s.outside.y}));
+            frames(1);
+            EXPECT_TRUE(capsule->overlapPoint({x + s.inside.x, s.inside.y}));
+        }
+    }
+}
+
 // Only moved objects have their placements worked out again at a step; every way code can move a
 // collider between two steps must still reach it: the object itself, a parent without physics
 // (with the collider's transform already refreshed or not), two moves with no read between, a

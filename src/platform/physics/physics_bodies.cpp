@@ -471,8 +471,8 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force, bool fields) {
     Body& b = *x.body;
     Frame rel;
     if (x.own) {
-        if (!force && x.built && w == x.lastWorld && in == x.inputs) return;
-        x.lastWorld = w;
+        if (!force && x.built && x.sameWorld(w) && in == x.inputs) return;
+        x.keepWorld(w);
         Frame f = frameOf(w);
         Pose pose{f.origin, f.angle};
         if (!(pose == b.synced)) {
@@ -487,10 +487,10 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force, bool fields) {
         const bool sameObject = &o == b.object;
         glm::mat4 key = w;
         if (sameObject) key[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);  // the body carries the translation
-        if (!force && x.built && key == x.lastWorld && in == x.inputs &&
+        if (!force && x.built && x.sameWorld(key) && in == x.inputs &&
             (sameObject || b.synced == x.lastBodyPose))
             return;
-        x.lastWorld = key;
+        x.keepWorld(key);
         x.lastBodyPose = b.synced;
         // On the body's own object its frame is the body's: only the axes' lengths and flip count.
         rel = sameObject ? axesOf(w) : relativeTo(frameOf(w), b.synced);
@@ -514,16 +514,13 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
     auto add = [&]() -> Part& { return x.parts[static_cast<size_t>(x.partCount++)]; };
     const float hx = std::max(spec.half.x, kMinHalf), hy = std::max(spec.half.y, kMinHalf);
     auto circle = [&](const b2Vec2& center, float r) {
-        Part& part = add();
-        part.round = true;
-        part.circle.m_p = center;
-        part.circle.m_radius = r;
+        b2CircleShape& shape = add().makeCircle();
+        shape.m_p = center;
+        shape.m_radius = r;
     };
     switch (x.kind) {
         case ShapeKind::Box: {
-            Part& part = add();
-            part.round = false;
-            part.polygon.SetAsBox(hx, hy, spec.center, spec.angle);
+            add().makePolygon().SetAsBox(hx, hy, spec.center, spec.angle);
             break;
         }
         case ShapeKind::Circle:
@@ -541,9 +538,7 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
             const b2Vec2 axis = rotate(horiz ? b2Vec2(straight, 0.0f) : b2Vec2(0.0f, straight), spec.angle);
             circle(spec.center + axis, r);
             circle(spec.center - axis, r);
-            Part& part = add();
-            part.round = false;
-            part.polygon.SetAsBox(horiz ? straight : r, horiz ? r : straight, spec.center, spec.angle);
+            add().makePolygon().SetAsBox(horiz ? straight : r, horiz ? r : straight, spec.center, spec.angle);
             break;
         }
     }
@@ -666,7 +661,7 @@ bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
     // collider's own body has no rigidbody).
     if (x.syncQueued || !x.built || !x.onBodyObject) return false;
     const glm::mat4& w = x.object->transform().localToWorld();
-    return w[0] == x.lastWorld[0] && w[1] == x.lastWorld[1];
+    return w[0] == x.lastAxes[0] && w[1] == x.lastAxes[1];
 }
 
 void PhysicsWorld::Impl::applySettings(Body& b) {

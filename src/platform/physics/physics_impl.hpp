@@ -107,11 +107,44 @@ using IndexList = pool::Vector<std::uint32_t>;
 
 // One convex piece of a collider's shape in its body's frame (a capsule has three). Trigger
 // colliders keep their shape here only; solid ones also have it as a Box2D fixture.
+// Nothing is made until the shape is built: a collider's parts are read up to its `partCount`.
 struct Part {
-    b2CircleShape circle;
-    b2PolygonShape polygon;
-    bool round = false;
+    Part() {}
+    ~Part() {}
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+    union {
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+    };
+    bool round;
+    b2CircleShape& makeCircle() {
+        round = true;
+        return *std::construct_at(&circle);
+    }
+    b2PolygonShape& makePolygon() {
+        round = false;
+        return *std::construct_at(&polygon);
+    }
     const b2Shape& shape() const { return round ? static_cast<const b2Shape&>(circle) : polygon; }
+};
+
+// Box2D's vectors and turns are left unset by their own constructors.
+inline b2Rot zeroRot() {
+    b2Rot r;
+    r.s = 0.0f;
+    r.c = 0.0f;
+    return r;
+}
+
+// Records made in pooled blocks of whole cache lines (which the pool starts on a line), so that
+// their fields fall on the lines they are grouped by.
+struct LinePooled {
+    static constexpr std::size_t blockSize(std::size_t n) {
+        return (n + pool::kLine - 1) / pool::kLine * pool::kLine;
+    }
+    static void* operator new(std::size_t n) { return pool::allocate(blockSize(n)); }
+    static void operator delete(void* p, std::size_t n) noexcept { pool::release(p, blockSize(n)); }
 };
 
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
@@ -119,7 +152,7 @@ struct Part {
 // The step's walk over moved objects and the push of a moved body read and write only the
 // first 64 bytes (the flags fill what Record leaves after its last field); the read back after
 // the step and the refit of its colliders' leaves read those and `proxies` after them.
-struct Body : pool::Pooled, Record {
+struct Body : LinePooled, Record {
     Body() { isBody = true; }
     bool settingsQueued = false;  // in Impl::settingsQueue
     bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
@@ -147,53 +180,70 @@ struct Body : pool::Pooled, Record {
 };
 
 // Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
-struct Proxy : pool::Pooled, Record {
+struct Proxy : LinePooled, Record {
+    // Made field by field (not zero-filled whole first): the parts stay unmade until built.
+    Proxy() {}
     // The flags the step's look at a moved collider reads first (they fill what Record leaves
     // after its last field).
     bool built = false;
     bool syncQueued = false;  // in Impl::syncQueue
     bool onBodyObject = false;  // attached to a rigidbody's body on its own object
-    Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's
-    Body* body = nullptr;      // attached body (a rigidbody's or `own`)
+    // Its object's world matrix at the last sync (the translation cleared on its body's own
+    // object), in two halves: the look at a moved collider reads the first two columns, which
+    // fill the rest of the first line with the flags and `object` above; `lastPlace` holds the
+    // other two.
+    std::array<glm::vec4, 2> lastAxes{glm::vec4(0.0f), glm::vec4(0.0f)};
+    // The trigger broadphase. First what the pair search reads of every collider whose leaf a
+    // moved leaf meets, side by side (its body, its candidate pairs, which note when it changed:
+    // the pair search reads no collider unchanged), then its leaf, as the leaf's refit reads it,
+    // and the body placement the leaf was last fitted to.
+    Body* body = nullptr;  // attached body (a rigidbody's or `own`)
+    IndexList candIdx;
     std::uint64_t serial = 0;  // the collider's creation order
-    std::uint64_t reg = 0;     // registration number: a collider switched off and on gets a new one
-    // Trigger hooks (Component::kNoEnter/kNoStay/kNoExit) that no component of its object has,
-    // as learned from deliveries; forgotten when a component joins the object.
-    unsigned char noHooks = 0;
-    // The trigger broadphase: its leaf, the body placement the leaf was last fitted to, and its
-    // candidate pairs (which note when it changed: the pair search reads no collider unchanged).
+    int layer = 0;
+    bool leafMoved = false;  // reinserted since the last pair search
     int leaf = -1;
     int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
-    int layer = 0;
-    b2Transform leafXf{};
-    b2AABB fat{};  // its leaf's fat bounds as the tree holds them (read here, not from the tree)
-    b2AABB box{};  // the bounds of its parts placed at leafXf
+    int partCount = 0;  // 0 until built
+    bool boundsKnown = false;  // cleared when the shape is rebuilt (see boundsTurn)
+    b2Transform leafXf{b2Vec2(0.0f, 0.0f), zeroRot()};
+    // Its leaf's fat bounds as the tree holds them (read here, not from the tree).
+    b2AABB fat{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
+    b2AABB box{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};  // the bounds of its parts placed at leafXf
     // A one-part collider's bounds about its body's origin for the turn `boundsTurn` (before the
     // shape's skin is added): a refit that only moves it adds the new position, no shape read.
-    b2Rot boundsTurn{};
-    b2Vec2 boundsLo{}, boundsHi{};
+    b2Rot boundsTurn = zeroRot();
+    b2Vec2 boundsLo{0.0f, 0.0f}, boundsHi{0.0f, 0.0f};
     float boundsSkin = 0.0f;
-    bool boundsKnown = false;  // cleared when the shape is rebuilt
-    int partCount = 0;  // 0 until built
     ShapeKind kind = ShapeKind::Box;
-    bool leafMoved = false;  // reinserted since the last pair search
     bool dirty = true;    // attachment to re-evaluate and shape to rebuild
     bool queued = false;  // in Impl::dirtyProxies
     bool candidateTrigger = false;
     bool refitQueued = false;  // in Impl::movedOwn
+    Collider* collider = nullptr;
+    std::uint64_t reg = 0;  // registration number: a collider switched off and on gets a new one
+    // Trigger hooks (Component::kNoEnter/kNoStay/kNoExit) that no component of its object has,
+    // as learned from deliveries; forgotten when a component joins the object.
+    unsigned char noHooks = 0;
     ShapeInputs inputs;
     Pose lastBodyPose;
-    glm::mat4 lastWorld{0.0f};
+    std::array<glm::vec4, 2> lastPlace{glm::vec4(0.0f), glm::vec4(0.0f)};
+    bool sameWorld(const glm::mat4& w) const {
+        return w[0] == lastAxes[0] && w[1] == lastAxes[1] && w[2] == lastPlace[0] && w[3] == lastPlace[1];
+    }
+    void keepWorld(const glm::mat4& w) {
+        lastAxes = {w[0], w[1]};
+        lastPlace = {w[2], w[3]};
+    }
     std::unique_ptr<Body> own;
     IndexList pairIdx;  // its touching pairs: indices into Impl::pairs, while pairsAt == Impl::commits
     unsigned pairsAt = 0;
-    IndexList candIdx;
     std::uint64_t candidateBody = 0;  // the body and trigger flag its candidates were filtered with
-    std::array<Part, 3> parts{};
     std::array<b2Fixture*, 3> fixtures{};  // solid colliders only
     int fixtureCount = 0;
     ShapeSpec spec;
+    std::array<Part, 3> parts;
 };
 
 // Two colliders whose fat bounds overlap and that may touch: tested exactly while either moves.

@@ -1,6 +1,7 @@
 #include "platform/scene/block_pool.hpp"
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 
 namespace pustosh::pool {
@@ -50,13 +51,17 @@ void* fresh(Lists& l, std::size_t k) {
     const std::size_t size = (k + 1) * kGrain;
     if (l.fresh[k] == l.freshEnd[k]) {
         const std::size_t bytes = kChunkBytes / size * size;
-        auto* chunk = static_cast<unsigned char*>(::operator new(bytes));
+        // Blocks of whole cache lines start on a line: a record laid out by lines keeps to them.
+        const std::size_t lead = size % kLine == 0 ? kLine - kGrain : 0;
+        auto* chunk = static_cast<unsigned char*>(::operator new(bytes + lead));
         {
             std::lock_guard lock(gChunksMutex);
             chunks().push_back(chunk);
         }
-        l.fresh[k] = chunk;
-        l.freshEnd[k] = chunk + bytes;
+        unsigned char* first = chunk;
+        if (lead) first += (kLine - reinterpret_cast<std::uintptr_t>(chunk) % kLine) % kLine;
+        l.fresh[k] = first;
+        l.freshEnd[k] = first + bytes;
     }
     void* b = l.fresh[k];
     l.fresh[k] += size;

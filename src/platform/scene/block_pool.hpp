@@ -21,6 +21,9 @@ inline constexpr std::size_t kLargest = 1024;
 // Whether blocks are really pooled in this build (false under the address sanitizer).
 bool pooling();
 
+// A cache line. Blocks of a size of whole lines start on a line (where blocks are pooled).
+inline constexpr std::size_t kLine = 64;
+
 // A block of at least n bytes, aligned to kGrain (as the global allocator aligns).
 void* allocate(std::size_t n);
 // Gives back a block from allocate(n), with the same n.
