@@ -66,7 +66,62 @@ bool finite(const glm::vec4& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
+bool finite3(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float signedZero(bool negative) { return negative ? -0.0f : 0.0f; }
+
 }  // namespace
+
+// The product T * R * S term by term. For finite values every entry of T * R and of (T * R) * S
+// is a sum in which at most one term can be other than zero (the others are a zero of the
+// identity's or of the scale's times a finite number): the sum is that term when it is not zero,
+// and otherwise a zero that is -0 only when every term is -0 (round to nearest adds +0 and -0 to
+// +0). A product of a zero and a finite number is a zero signed by the two signs. So each entry
+// is its one term, worked out with the same operations glm uses, or a zero whose sign follows from
+// the signs of the others. Anything not finite (or a rotation whose entries are not) goes through
+// the general product. transform_test checks this against composeLocal.
+glm::mat4 Transform::composeLocalQuick(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    if (!finite3(p) || !finite3(s) || !finite(glm::vec4(q.x, q.y, q.z, q.w))) return composeLocal(p, q, s);
+    // The rotation as glm's mat3_cast makes it: r[column][row].
+    const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+    const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+    const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+    const float r[3][3] = {{1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy)},
+                           {2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx)},
+                           {2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy)}};
+    for (const auto& col : r)
+        if (!std::isfinite(col[0]) || !std::isfinite(col[1]) || !std::isfinite(col[2])) return composeLocal(p, q, s);
+    // The translation column: p + 0 (a -0 becomes +0), never -0.
+    const float t[3] = {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+    const bool tNeg[3] = {t[0] < 0.0f, t[1] < 0.0f, t[2] < 0.0f};
+    // (T * R)[j][i] (j, i < 3): 1 * r[j][i], 0 * r[j][k] for the two other rows k, t[i] * 0.
+    float tr[3][3];
+    for (int j = 0; j < 3; ++j) {
+        const bool columnNeg = std::signbit(r[j][0]) && std::signbit(r[j][1]) && std::signbit(r[j][2]);
+        for (int i = 0; i < 3; ++i) tr[j][i] = r[j][i] != 0.0f ? r[j][i] : signedZero(columnNeg && tNeg[i]);
+    }
+    // ((T * R) * S)[j][i]: tr[j][i] * s[j], tr[k][i] * (0 * s[j]) for k != j, t[i] * (0 * s[j]).
+    // Row 3 of columns 0-2 is a sum of zeros all signed like s[j]; column 3 is T's.
+    glm::mat4 m;
+    for (int j = 0; j < 3; ++j) {
+        const float sj = s[j];
+        const bool sNeg = std::signbit(sj);
+        for (int i = 0; i < 3; ++i) {
+            const float term = tr[j][i] * sj;
+            if (term != 0.0f) {
+                m[j][i] = term;
+                continue;
+            }
+            bool allNeg = std::signbit(term) && tNeg[i] != sNeg;
+            for (int k = 0; k < 3; ++k)
+                if (k != j) allNeg = allNeg && std::signbit(tr[k][i]) != sNeg;
+            m[j][i] = signedZero(allNeg);
+        }
+        m[j][3] = signedZero(sNeg);
+    }
+    m[3] = glm::vec4(t[0], t[1], t[2], 1.0f);
+    return m;
+}
 
 // Why a new position needs only the last column: with T = translate(I, p), R = mat4_cast(q) and
 // S = scale(I, s), T's column 3 is (p + 0, 1) for finite p (the identity's zeros are added to p,
@@ -83,7 +138,7 @@ const glm::mat4& Transform::localMatrix() const {
     const bool finitePlace = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     const auto signs = static_cast<unsigned char>((p.x < 0.0f ? 1 : 0) | (p.y < 0.0f ? 2 : 0) | (p.z < 0.0f ? 4 : 0));
     if (turnDirty_ || signs != signs_ || !finitePlace) {
-        local_ = composeLocal(localPosition_, localRotation_, localScale_);
+        local_ = composeLocalQuick(localPosition_, localRotation_, localScale_);
         turnDirty_ = !(finitePlace && finite(local_[0]) && finite(local_[1]) && finite(local_[2]));
         signs_ = signs;
     } else {
