@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/game_object.hpp"
@@ -66,61 +70,57 @@ bool finite(const glm::vec4& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
-bool finite3(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-float signedZero(bool negative) { return negative ? -0.0f : 0.0f; }
-
 }  // namespace
 
-// The product T * R * S term by term. For finite values every entry of T * R and of (T * R) * S
-// is a sum in which at most one term can be other than zero (the others are a zero of the
-// identity's or of the scale's times a finite number): the sum is that term when it is not zero,
-// and otherwise a zero that is -0 only when every term is -0 (round to nearest adds +0 and -0 to
-// +0). A product of a zero and a finite number is a zero signed by the two signs. So each entry
-// is its one term, worked out with the same operations glm uses, or a zero whose sign follows from
-// the signs of the others. Anything not finite (or a rotation whose entries are not) goes through
-// the general product. transform_test checks this against composeLocal.
+// The product T * R * S without the general products. For finite values every entry of T * R and
+// of (T * R) * S is a sum in which at most one term can be other than zero (the others are a zero
+// of the identity's or of the scale's times a finite number: a zero signed by the two signs). Such
+// a sum is that one term plus any of the zeros, and a sum of zeros is -0 only when every term is
+// -0 (round to nearest). So each column is its one term per entry, worked out with the same
+// operations glm uses, plus a zero that is -0 exactly where all the other terms are:
+// - (T * R)[j] = R[j] + (the signs of t where every entry of R[j] is negative, else +0), t = p + 0;
+// - ((T * R) * S)[j] = (T * R)[j] * s[j] + a zero that is -0 where every (T * R)[k][i] (k != j) and
+//   t[i], each times a zero signed like s[j], is -0;
+// - column 3 is (t, 1).
+// Anything not finite (in the position, the scale or the rotation's entries) goes through the
+// general product. transform_test checks this against composeLocal.
 glm::mat4 Transform::composeLocalQuick(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
-    if (!finite3(p) || !finite3(s) || !finite(glm::vec4(q.x, q.y, q.z, q.w))) return composeLocal(p, q, s);
-    // The rotation as glm's mat3_cast makes it: r[column][row].
+#if defined(__SSE2__)
+    // The rotation as glm's mat3_cast makes it.
     const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
     const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
     const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
-    const float r[3][3] = {{1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy)},
-                           {2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx)},
-                           {2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy)}};
-    for (const auto& col : r)
-        if (!std::isfinite(col[0]) || !std::isfinite(col[1]) || !std::isfinite(col[2])) return composeLocal(p, q, s);
-    // The translation column: p + 0 (a -0 becomes +0), never -0.
-    const float t[3] = {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
-    const bool tNeg[3] = {t[0] < 0.0f, t[1] < 0.0f, t[2] < 0.0f};
-    // (T * R)[j][i] (j, i < 3): 1 * r[j][i], 0 * r[j][k] for the two other rows k, t[i] * 0.
-    float tr[3][3];
-    for (int j = 0; j < 3; ++j) {
-        const bool columnNeg = std::signbit(r[j][0]) && std::signbit(r[j][1]) && std::signbit(r[j][2]);
-        for (int i = 0; i < 3; ++i) tr[j][i] = r[j][i] != 0.0f ? r[j][i] : signedZero(columnNeg && tNeg[i]);
-    }
-    // ((T * R) * S)[j][i]: tr[j][i] * s[j], tr[k][i] * (0 * s[j]) for k != j, t[i] * (0 * s[j]).
-    // Row 3 of columns 0-2 is a sum of zeros all signed like s[j]; column 3 is T's.
+    const __m128 r0 = _mm_setr_ps(1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy), 0.0f);
+    const __m128 r1 = _mm_setr_ps(2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx), 0.0f);
+    const __m128 r2 = _mm_setr_ps(2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy), 0.0f);
+    const __m128 pv = _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+    const __m128 sv = _mm_setr_ps(s.x, s.y, s.z, 0.0f);
+    const __m128 zero = _mm_setzero_ps();
+    // x - x is 0 for a finite x and NaN otherwise.
+    auto finiteLanes = [&](__m128 v) { return _mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(v, v), zero)); };
+    if ((finiteLanes(r0) & finiteLanes(r1) & finiteLanes(r2) & finiteLanes(pv) & finiteLanes(sv)) != 0xF)
+        return composeLocal(p, q, s);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 t = _mm_add_ps(pv, zero);  // lane 3 is +0 here, 1 in the matrix
+    const __m128 tSigns = _mm_and_ps(t, sign);
+    auto turned = [&](__m128 r) { return _mm_add_ps(r, (_mm_movemask_ps(r) & 7) == 7 ? tSigns : zero); };
+    const __m128 a0 = turned(r0), a1 = turned(r1), a2 = turned(r2);
+    auto scaled = [&](__m128 main, __m128 other1, __m128 other2, float sj) {
+        const __m128 by = _mm_set1_ps(sj);
+        const __m128 flip = _mm_and_ps(by, sign);
+        __m128 z = _mm_and_ps(_mm_xor_ps(other1, flip), _mm_xor_ps(other2, flip));
+        z = _mm_and_ps(_mm_and_ps(z, _mm_xor_ps(tSigns, flip)), sign);
+        return _mm_add_ps(_mm_mul_ps(main, by), z);
+    };
     glm::mat4 m;
-    for (int j = 0; j < 3; ++j) {
-        const float sj = s[j];
-        const bool sNeg = std::signbit(sj);
-        for (int i = 0; i < 3; ++i) {
-            const float term = tr[j][i] * sj;
-            if (term != 0.0f) {
-                m[j][i] = term;
-                continue;
-            }
-            bool allNeg = std::signbit(term) && tNeg[i] != sNeg;
-            for (int k = 0; k < 3; ++k)
-                if (k != j) allNeg = allNeg && std::signbit(tr[k][i]) != sNeg;
-            m[j][i] = signedZero(allNeg);
-        }
-        m[j][3] = signedZero(sNeg);
-    }
-    m[3] = glm::vec4(t[0], t[1], t[2], 1.0f);
+    _mm_storeu_ps(&m[0][0], scaled(a0, a1, a2, s.x));
+    _mm_storeu_ps(&m[1][0], scaled(a1, a0, a2, s.y));
+    _mm_storeu_ps(&m[2][0], scaled(a2, a0, a1, s.z));
+    m[3] = glm::vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
     return m;
+#else
+    return composeLocal(p, q, s);
+#endif
 }
 
 // Why a new position needs only the last column: with T = translate(I, p), R = mat4_cast(q) and
