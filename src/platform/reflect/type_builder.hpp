@@ -56,12 +56,10 @@ struct PreparedMember final : PreparedValue {
 };
 
 // A value read from data once, handed to a property's setter for each new copy of a template.
-// The setter is the property's own, shared by every value kept for it.
 template <class T, class M>
 struct PreparedProperty final : PreparedValue {
-    using Setter = std::function<void(T&, const M&)>;
-    PreparedProperty(std::shared_ptr<const Setter> s, M v) : set(std::move(s)), value(std::move(v)) {}
-    std::shared_ptr<const Setter> set;
+    PreparedProperty(std::function<void(T&, const M&)> s, M v) : set(std::move(s)), value(std::move(v)) {}
+    std::function<void(T&, const M&)> set;
     M value;
     [[no_unique_address]] RefSlotsFor<M> refs;
     void apply(Component& c, GameObject* const* objects) const override {
@@ -69,12 +67,12 @@ struct PreparedProperty final : PreparedValue {
             if (!refs.empty()) {
                 M linked = value;
                 refs.relink(linked, objects);
-                (*set)(static_cast<T&>(c), linked);
+                set(static_cast<T&>(c), linked);
                 return;
             }
         }
         (void)objects;
-        (*set)(static_cast<T&>(c), value);
+        set(static_cast<T&>(c), value);
     }
     std::size_t bytes() const override { return sizeof(*this); }
     PreparedValue* moveTo(void* at) override { return new (at) PreparedProperty(std::move(*this)); }
@@ -125,14 +123,13 @@ class TypeBuilder {
         };
         if constexpr (std::is_move_constructible_v<M> &&
                       (!RefWalk<M>::kAny || std::is_copy_constructible_v<M>))
-            f.prepare = [setter = std::make_shared<const std::function<void(T&, const M&)>>(set)](
-                            Component& c, const json& j, RefContext& ctx,
-                            const ObjectIndex& index) -> std::unique_ptr<PreparedValue> {
+            f.prepare = [set](Component& c, const json& j, RefContext& ctx,
+                              const ObjectIndex& index) -> std::unique_ptr<PreparedValue> {
                 M v{};
                 CountingRefs counting(ctx);
                 Codec<M>::set(v, j, counting);
-                (*setter)(static_cast<T&>(c), v);
-                auto kept = std::make_unique<PreparedProperty<T, M>>(setter, std::move(v));
+                set(static_cast<T&>(c), v);
+                auto kept = std::make_unique<PreparedProperty<T, M>>(set, std::move(v));
                 if (!kept->refs.note(kept->value, index, counting.resolved())) return nullptr;
                 return kept;
             };
