@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/collider.hpp"
+#include "platform/physics/physics_impl.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/reflect/type_builder.hpp"
@@ -1013,7 +1014,9 @@ TEST_F(PhysicsTest, EveryWayOfChangingABodysMassIsSeenAtTheNextStep) {
 // that stood a step, and looks at what the world holds after the next one.
 TEST_F(PhysicsTest, EveryWayOfWritingAColliderFieldOrBodySettingIsSeenAtTheNextStep) {
     auto fixture = [](GameObject& o) { return static_cast<b2Fixture*>(o.getComponent<Collider>()->fixture()); };
-    auto body = [](GameObject& o) { return static_cast<b2Body*>(o.getComponent<Rigidbody2D>()->body()); };
+    auto body = [](GameObject& o) {
+        return static_cast<physics_detail::Body*>(o.getComponent<Rigidbody2D>()->body())->body;  // it has a solid shape
+    };
     auto solidAt = [this](glm::vec2 p, unsigned mask = kAllLayers) {
         return physics().overlapPoint(p, mask, false) != nullptr;
     };
