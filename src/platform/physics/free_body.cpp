@@ -2,6 +2,8 @@
 // operation (see free_body.hpp), and the hand-over to a b2Body when it first needs one.
 #include "platform/physics/free_body.hpp"
 
+#include <cstring>
+
 namespace pustosh::physics_detail {
 
 namespace {
@@ -46,12 +48,11 @@ void FreeBody::init(const b2BodyDef& bd) {
     if (bd.enabled) flags |= kEnabled;
     xf.p = bd.position;
     xf.q.Set(bd.angle);
-    sweep.localCenter.SetZero();
-    sweep.c0 = xf.p;
-    sweep.c = xf.p;
-    sweep.a0 = bd.angle;
-    sweep.a = bd.angle;
-    sweep.alpha0 = 0.0f;
+    localCenter.SetZero();
+    c0 = xf.p;
+    c = xf.p;
+    a0 = bd.angle;
+    a = bd.angle;
     linearVelocity = bd.linearVelocity;
     angularVelocity = bd.angularVelocity;
     linearDamping = bd.linearDamping;
@@ -60,31 +61,42 @@ void FreeBody::init(const b2BodyDef& bd) {
     force.SetZero();
     torque = 0.0f;
     sleepTime = 0.0f;
-    type = bd.type;
+    bodyType = static_cast<std::uint8_t>(bd.type);
     mass = 0.0f;
     invMass = 0.0f;
     I = 0.0f;
     invI = 0.0f;
 }
 
+namespace {
+bool sameBits(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+}  // namespace
+
 void FreeBody::SetTransform(const b2Vec2& position, float angle) {
-    xf.q.Set(angle);
+    // The turn is always that of the angle `a` (every write of either sets both): the same
+    // angle gives the same sine and cosine.
+    if (!sameBits(angle, a)) xf.q.Set(angle);
     xf.p = position;
-    sweep.c = b2Mul(xf, sweep.localCenter);
-    sweep.a = angle;
-    sweep.c0 = sweep.c;
-    sweep.a0 = angle;
+    c = b2Mul(xf, localCenter);
+    a = angle;
+    c0 = c;
+    a0 = angle;
 }
 
 void FreeBody::SetType(b2BodyType t) {
-    if (type == t) return;
-    type = t;
+    if (bodyType == t) return;
+    bodyType = static_cast<std::uint8_t>(t);
     ResetMassData();
-    if (type == b2_staticBody) {
+    if (bodyType == b2_staticBody) {
         linearVelocity.SetZero();
         angularVelocity = 0.0f;
-        sweep.a0 = sweep.a;
-        sweep.c0 = sweep.c;
+        a0 = a;
+        c0 = c;
         flags &= static_cast<std::uint16_t>(~kAwake);
     }
     SetAwake(true);
@@ -93,7 +105,7 @@ void FreeBody::SetType(b2BodyType t) {
 }
 
 void FreeBody::SetAwake(bool flag) {
-    if (type == b2_staticBody) return;
+    if (bodyType == b2_staticBody) return;
     if (flag) {
         flags |= kAwake;
         sleepTime = 0.0f;
@@ -108,13 +120,13 @@ void FreeBody::SetAwake(bool flag) {
 }
 
 void FreeBody::SetLinearVelocity(const b2Vec2& v) {
-    if (type == b2_staticBody) return;
+    if (bodyType == b2_staticBody) return;
     if (b2Dot(v, v) > 0.0f) SetAwake(true);
     linearVelocity = v;
 }
 
 void FreeBody::SetAngularVelocity(float w) {
-    if (type == b2_staticBody) return;
+    if (bodyType == b2_staticBody) return;
     if (w * w > 0.0f) SetAwake(true);
     angularVelocity = w;
 }
@@ -143,11 +155,11 @@ void FreeBody::ResetMassData() {
     invMass = 0.0f;
     I = 0.0f;
     invI = 0.0f;
-    sweep.localCenter.SetZero();
-    if (type == b2_staticBody || type == b2_kinematicBody) {
-        sweep.c0 = xf.p;
-        sweep.c = xf.p;
-        sweep.a0 = sweep.a;
+    localCenter.SetZero();
+    if (bodyType == b2_staticBody || bodyType == b2_kinematicBody) {
+        c0 = xf.p;
+        c = xf.p;
+        a0 = a;
         return;
     }
     b2Vec2 localCenter = b2Vec2_zero;
@@ -162,20 +174,20 @@ void FreeBody::ResetMassData() {
         I = 0.0f;
         invI = 0.0f;
     }
-    const b2Vec2 oldCenter = sweep.c;
-    sweep.localCenter = localCenter;
-    sweep.c0 = sweep.c = b2Mul(xf, sweep.localCenter);
-    linearVelocity += b2Cross(angularVelocity, sweep.c - oldCenter);
+    const b2Vec2 oldCenter = c;
+    localCenter = localCenter;
+    c0 = c = b2Mul(xf, localCenter);
+    linearVelocity += b2Cross(angularVelocity, c - oldCenter);
 }
 
 void FreeBody::GetMassData(b2MassData* data) const {
     data->mass = mass;
-    data->I = I + mass * b2Dot(sweep.localCenter, sweep.localCenter);
-    data->center = sweep.localCenter;
+    data->I = I + mass * b2Dot(localCenter, localCenter);
+    data->center = localCenter;
 }
 
 void FreeBody::SetMassData(const b2MassData* massData) {
-    if (type != b2_dynamicBody) return;
+    if (bodyType != b2_dynamicBody) return;
     invMass = 0.0f;
     I = 0.0f;
     invI = 0.0f;
@@ -186,38 +198,43 @@ void FreeBody::SetMassData(const b2MassData* massData) {
         I = massData->I - mass * b2Dot(massData->center, massData->center);
         invI = 1.0f / I;
     }
-    const b2Vec2 oldCenter = sweep.c;
-    sweep.localCenter = massData->center;
-    sweep.c0 = sweep.c = b2Mul(xf, sweep.localCenter);
-    linearVelocity += b2Cross(angularVelocity, sweep.c - oldCenter);
+    const b2Vec2 oldCenter = c;
+    localCenter = massData->center;
+    c0 = c = b2Mul(xf, localCenter);
+    linearVelocity += b2Cross(angularVelocity, c - oldCenter);
 }
 
 void FreeBody::ApplyForceToCenter(const b2Vec2& f, bool wake) {
-    if (type != b2_dynamicBody) return;
+    if (bodyType != b2_dynamicBody) return;
     if (wake && (flags & kAwake) == 0) SetAwake(true);
     if (flags & kAwake) force += f;
 }
 
 void FreeBody::ApplyLinearImpulseToCenter(const b2Vec2& impulse, bool wake) {
-    if (type != b2_dynamicBody) return;
+    if (bodyType != b2_dynamicBody) return;
     if (wake && (flags & kAwake) == 0) SetAwake(true);
     if (flags & kAwake) linearVelocity += invMass * impulse;
 }
 
 void FreeBody::SynchronizeTransform() {
-    xf.q.Set(sweep.a);
-    xf.p = sweep.c - b2Mul(xf.q, sweep.localCenter);
+    xf.q.Set(a);
+    xf.p = c - b2Mul(xf.q, localCenter);
+}
+
+void FreeBody::synchronizeFrom(float oldAngle) {
+    if (!sameBits(oldAngle, a)) xf.q.Set(a);
+    xf.p = c - b2Mul(xf.q, localCenter);
 }
 
 void FreeBody::solve(float h, const b2Vec2& gravity, bool allowSleep) {
     // Velocities: gravity, force and damping (dynamic bodies only).
-    b2Vec2 c = sweep.c;
-    float a = sweep.a;
+    b2Vec2 cc = c;
+    float aa = a;
     b2Vec2 v = linearVelocity;
     float w = angularVelocity;
-    sweep.c0 = sweep.c;
-    sweep.a0 = sweep.a;
-    if (type == b2_dynamicBody) {
+    c0 = c;
+    a0 = a;
+    if (bodyType == b2_dynamicBody) {
         v += h * invMass * (gravityScale * mass * gravity + force);
         w += h * invI * torque;
         v *= 1.0f / (1.0f + h * linearDamping);
@@ -234,13 +251,14 @@ void FreeBody::solve(float h, const b2Vec2& gravity, bool allowSleep) {
         const float ratio = b2_maxRotation / b2Abs(rotation);
         w *= ratio;
     }
-    c += h * v;
-    a += h * w;
-    sweep.c = c;
-    sweep.a = a;
+    cc += h * v;
+    aa += h * w;
+    const float oldAngle = a;
+    c = cc;
+    a = aa;
     linearVelocity = v;
     angularVelocity = w;
-    SynchronizeTransform();
+    synchronizeFrom(oldAngle);
     if (!allowSleep) return;
     // An island of one whose positions are solved (nothing to solve) sleeps when its body has
     // been still long enough.
@@ -260,9 +278,9 @@ void FreeBody::solve(float h, const b2Vec2& gravity, bool allowSleep) {
 
 b2Body* createB2Body(b2World& world, const FreeBody& f, std::uintptr_t userData) {
     b2BodyDef def;
-    def.type = f.type;
+    def.type = f.GetType();
     def.position = f.xf.p;
-    def.angle = f.sweep.a;
+    def.angle = f.a;
     def.linearVelocity = f.linearVelocity;
     def.angularVelocity = f.angularVelocity;
     def.gravityScale = f.gravityScale;
@@ -271,7 +289,13 @@ b2Body* createB2Body(b2World& world, const FreeBody& f, std::uintptr_t userData)
     // What the definition cannot carry, or carries through arithmetic: as the free body has it.
     b->*memberOf(BodyFlags{}) = f.flags;
     b->*memberOf(BodyXf{}) = f.xf;
-    b->*memberOf(BodySweep{}) = f.sweep;
+    b2Sweep& sweep = b->*memberOf(BodySweep{});
+    sweep.localCenter = f.localCenter;
+    sweep.c0 = f.c0;
+    sweep.c = f.c;
+    sweep.a0 = f.a0;
+    sweep.a = f.a;
+    sweep.alpha0 = 0.0f;
     b->*memberOf(BodyForce{}) = f.force;
     b->*memberOf(BodyTorque{}) = f.torque;
     b->*memberOf(BodyMass{}) = f.mass;

@@ -23,28 +23,34 @@ struct FreeBody {
         kFixedRotation = 0x0010,
         kEnabled = 0x0020,
     };
-    // Read by every pass after the step first (the placement, the angle, the flags).
+    // b2Body's state, its sweep's parts as fields of their own: what the passes after the step
+    // read of a body at rest first (its placement, angle and flags), then what a step of a moving
+    // body reads, then the rest.
     b2Transform xf;
-    b2Sweep sweep;
+    float a = 0.0f;  // the sweep's angle
     std::uint16_t flags = 0;
-    b2BodyType type = b2_staticBody;
+    std::uint8_t bodyType = b2_staticBody;
+    b2Vec2 c{0.0f, 0.0f};  // the sweep's centre
     b2Vec2 linearVelocity{0.0f, 0.0f};
     float angularVelocity = 0.0f;
     b2Vec2 force{0.0f, 0.0f};
     float torque = 0.0f;
-    float mass = 0.0f, invMass = 0.0f;
+    float sleepTime = 0.0f;
+    float invMass = 0.0f;
+    float mass = 0.0f;
     float I = 0.0f, invI = 0.0f;
     float linearDamping = 0.0f, angularDamping = 0.0f;
     float gravityScale = 1.0f;
-    float sleepTime = 0.0f;
+    b2Vec2 localCenter{0.0f, 0.0f}, c0{0.0f, 0.0f};
+    float a0 = 0.0f;  // (the sweep's alpha0 stays 0: it changes only in time-of-impact solving)
 
     // As b2Body's constructor from the definition.
     void init(const b2BodyDef& def);
 
     const b2Transform& GetTransform() const { return xf; }
     const b2Vec2& GetPosition() const { return xf.p; }
-    float GetAngle() const { return sweep.a; }
-    b2BodyType GetType() const { return type; }
+    float GetAngle() const { return a; }
+    b2BodyType GetType() const { return static_cast<b2BodyType>(bodyType); }
     const b2Vec2& GetLinearVelocity() const { return linearVelocity; }
     float GetAngularVelocity() const { return angularVelocity; }
     float GetGravityScale() const { return gravityScale; }
@@ -67,11 +73,13 @@ struct FreeBody {
     void ApplyForceToCenter(const b2Vec2& f, bool wake);
     void ApplyLinearImpulseToCenter(const b2Vec2& impulse, bool wake);
     void SynchronizeTransform();
+    // SynchronizeTransform for a sweep whose angle was `oldAngle`, with the turn then in step.
+    void synchronizeFrom(float oldAngle);
 
     // One step of length h: what Box2D's step does to an awake body that is not static, as the
     // only body of its island.
     void solve(float h, const b2Vec2& gravity, bool allowSleep);
-    bool simulated() const { return (flags & kAwake) != 0 && type != b2_staticBody; }
+    bool simulated() const { return (flags & kAwake) != 0 && bodyType != b2_staticBody; }
 };
 
 // A new b2Body in `world` with the whole state of `f` (placement and its sweep, velocities,

@@ -174,13 +174,15 @@ struct Body : LinePooled, Record {
     Pose before;  // the b2Body's pose as it stands (before the next Box2D step), see beforeIsSynced
     bool massDirty = false;  // in Impl::massQueue
     bool pendingQueued = false;  // in Impl::pendingQueue
-    // Settings as last applied to Box2D.
+    // Settings as last applied to Box2D (the rest after `free`).
     bool freeze = false, bullet = false;
     BodyType type = BodyType::Static;
+    std::uint64_t id = 0;         // never reused, unlike the address
+    // The body while it has no b2Body, from byte 128 on: the passes after the step read its
+    // first line.
+    FreeBody free;
     float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
     b2Vec2 savedVelocity{0.0f, 0.0f};
-    std::uint64_t id = 0;         // never reused, unlike the address
-    FreeBody free;
     // f(b2Body&) or f(FreeBody&), whichever holds the body (the two have the same calls).
     template <class F>
     decltype(auto) with(F&& f) {
