@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -921,6 +922,152 @@ TEST_F(PhysicsTest, AShotsTravelHintChangesNothingItMeets) {
         } else {
             EXPECT_EQ(seen, expected);
         }
+    }
+}
+
+// Shots in a crowd, as a fight makes them: the pair search finds exactly the pairs it always
+// found, at the same steps and in the same order, wherever the shots fly and whatever their
+// size. Each case's stream ("frame:object.event(other:tag)", joined) is written out in full.
+TEST_F(PhysicsTest, ShotsMeetWhatTheyAlwaysMet) {
+    struct Shot {
+        glm::vec2 from;
+        glm::vec2 step;  // per frame
+        int born = 0;
+        int gone = 1000;  // the frame it is removed in (before that frame's step)
+        glm::vec2 size{1.1f, 0.12f};
+        std::optional<glm::vec2> jumpTo = std::nullopt;  // where code puts it on frame born + 2
+    };
+    struct Case {
+        const char* name;
+        std::vector<Part> targets;
+        std::vector<Shot> shots;
+        int frames;
+        const char* expected;
+    };
+    const int proj = layer("Projectile"), npc = layer("NPC"), sight = layer("Sight"), ground = layer("Ground");
+    auto target = [&](const char* name, glm::vec2 pos, glm::vec2 size, int lay, bool body = true) {
+        Part t{.name = name, .tag = "Wall", .pos = pos, .size = size, .layer = lay};
+        if (body) t.body = BodyType::Kinematic;
+        return t;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {"fast shots cross a row both ways",
+         {target("a", {2, 0}, {0.6f, 2}, npc), target("b", {5, 0}, {0.6f, 2}, npc), target("c", {-3, 0}, {0.6f, 2}, npc)},
+         {{{-1, 0.5f}, {1.1f, 0}}, {{7, -0.5f}, {-1.1f, 0}, 1}, {{-6, 0.9f}, {1.1f, 0.01f}, 2}},
+         12,
+         "2:a.enter(s0:Mover) 2:s0.enter(a:Wall) "
+         "3:b.enter(s1:Mover) 3:s1.enter(b:Wall) 3:a.stay(s0:Mover) 3:s0.stay(a:Wall) "
+         "4:c.enter(s2:Mover) 4:s2.enter(c:Wall) 4:a.exit(s0:Mover) 4:s0.exit(a:Wall) 4:b.exit(s1:Mover) "
+         "4:s1.exit(b:Wall) "
+         "5:a.enter(s1:Mover) 5:s1.enter(a:Wall) 5:b.enter(s0:Mover) 5:s0.enter(b:Wall) "
+         "5:c.stay(s2:Mover) 5:s2.stay(c:Wall) "
+         "6:a.stay(s1:Mover) 6:s1.stay(a:Wall) 6:b.stay(s0:Mover) 6:s0.stay(b:Wall) 6:c.exit(s2:Mover) "
+         "6:s2.exit(c:Wall) "
+         "7:a.exit(s1:Mover) 7:s1.exit(a:Wall) 7:b.exit(s0:Mover) 7:s0.exit(b:Wall) "
+         "9:a.enter(s2:Mover) 9:s2.enter(a:Wall) "
+         "10:c.enter(s1:Mover) 10:s1.enter(c:Wall) 10:a.stay(s2:Mover) 10:s2.stay(a:Wall) "
+         "11:a.exit(s2:Mover) 11:s2.exit(a:Wall) 11:c.exit(s1:Mover) 11:s1.exit(c:Wall) "},
+        {"born inside a target, removed while inside",
+         {target("a", {0, 0}, {2, 2}, npc), target("g", {0, -1.5f}, {40, 1}, ground, false)},
+         {{{0, 0}, {0.1f, 0}}, {{0.3f, 0.2f}, {0, 0}, 1, 3}, {{0.5f, -1.0f}, {0.2f, 0}, 0, 4}},
+         7,
+         "0:a.enter(s0:Mover) 0:s0.enter(a:Wall) 0:a.enter(s2:Mover) 0:s2.enter(a:Wall) "
+         "0:g.enter(s2:Mover) 0:s2.enter(g:Wall) "
+         "1:a.enter(s1:Mover) 1:s1.enter(a:Wall) 1:a.stay(s0:Mover) 1:s0.stay(a:Wall) 1:a.stay(s2:Mover) "
+         "1:s2.stay(a:Wall) 1:g.stay(s2:Mover) 1:s2.stay(g:Wall) "
+         "2:a.stay(s0:Mover) 2:s0.stay(a:Wall) 2:a.stay(s2:Mover) 2:s2.stay(a:Wall) 2:a.stay(s1:Mover) "
+         "2:s1.stay(a:Wall) 2:g.stay(s2:Mover) 2:s2.stay(g:Wall) "
+         "3:a.stay(s0:Mover) 3:s0.stay(a:Wall) 3:a.stay(s2:Mover) 3:s2.stay(a:Wall) 3:a.stay(s1:Mover) "
+         "3:s1.stay(a:Wall) 3:g.stay(s2:Mover) 3:s2.stay(g:Wall) 3:a.exit(s1:Mover) "
+         "4:a.stay(s0:Mover) 4:s0.stay(a:Wall) 4:a.stay(s2:Mover) 4:s2.stay(a:Wall) 4:g.stay(s2:Mover) "
+         "4:s2.stay(g:Wall) 4:a.exit(s2:Mover) 4:g.exit(s2:Mover) "
+         "5:a.stay(s0:Mover) 5:s0.stay(a:Wall) "
+         "6:a.stay(s0:Mover) 6:s0.stay(a:Wall) "},
+        {"layers that do not meet report nothing",
+         {target("eye", {0, 0}, {6, 6}, sight), target("me", {0, 0}, {1, 1}, proj)},
+         {{{-3, 0}, {1.1f, 0}}},
+         6, ""},
+        {"huge and degenerate targets",
+         {target("huge", {0, 0}, {20000, 20000}, npc), target("dot", {3, 0}, {0, 0}, npc, false),
+          target("line", {6, 0}, {0, 3}, npc)},
+         {{{0, 0}, {1.1f, 0}}, {{0, 1e6f}, {0, -1.1f}}, {{4, 0}, {0.5f, 0}, 1, 1000, {0, 0}}},
+         12,
+         "0:huge.enter(s0:Mover) 0:s0.enter(huge:Wall) "
+         "1:huge.enter(s2:Mover) 1:s2.enter(huge:Wall) 1:huge.stay(s0:Mover) 1:s0.stay(huge:Wall) "
+         "2:huge.stay(s0:Mover) 2:s0.stay(huge:Wall) 2:huge.stay(s2:Mover) 2:s2.stay(huge:Wall) "
+         "3:dot.enter(s0:Mover) 3:s0.enter(dot:Wall) 3:huge.stay(s0:Mover) 3:s0.stay(huge:Wall) "
+         "3:huge.stay(s2:Mover) 3:s2.stay(huge:Wall) "
+         "4:huge.stay(s0:Mover) 4:s0.stay(huge:Wall) 4:huge.stay(s2:Mover) 4:s2.stay(huge:Wall) "
+         "4:dot.exit(s0:Mover) 4:s0.exit(dot:Wall) "
+         "5:line.enter(s0:Mover) 5:s0.enter(line:Wall) 5:line.enter(s2:Mover) 5:s2.enter(line:Wall) "
+         "5:huge.stay(s0:Mover) 5:s0.stay(huge:Wall) 5:huge.stay(s2:Mover) 5:s2.stay(huge:Wall) "
+         "6:huge.stay(s0:Mover) 6:s0.stay(huge:Wall) 6:huge.stay(s2:Mover) 6:s2.stay(huge:Wall) "
+         "6:line.exit(s0:Mover) 6:s0.exit(line:Wall) 6:line.exit(s2:Mover) 6:s2.exit(line:Wall) "
+         "7:huge.stay(s0:Mover) 7:s0.stay(huge:Wall) 7:huge.stay(s2:Mover) 7:s2.stay(huge:Wall) "
+         "8:huge.stay(s0:Mover) 8:s0.stay(huge:Wall) 8:huge.stay(s2:Mover) 8:s2.stay(huge:Wall) "
+         "9:huge.stay(s0:Mover) 9:s0.stay(huge:Wall) 9:huge.stay(s2:Mover) 9:s2.stay(huge:Wall) "
+         "10:huge.stay(s0:Mover) 10:s0.stay(huge:Wall) 10:huge.stay(s2:Mover) 10:s2.stay(huge:Wall) "
+         "11:huge.stay(s0:Mover) 11:s0.stay(huge:Wall) 11:huge.stay(s2:Mover) 11:s2.stay(huge:Wall) "},
+        {"far out and on bin edges",
+         {target("far", {999990, 0}, {2, 2}, npc), target("west", {-64, 0}, {0.25f, 1}, npc),
+          target("edge", {32, 0}, {0.2f, 1}, npc)},
+         {{{999985, 0}, {1.1f, 0}}, {{-70, 0}, {1.1f, 0}}, {{27, 0.2f}, {1.1f, 0}}, {{40, 0}, {-1.1f, 0}}},
+         12,
+         "4:far.enter(s0:Mover) 4:s0.enter(far:Wall) 4:edge.enter(s2:Mover) 4:s2.enter(edge:Wall) "
+         "5:west.enter(s1:Mover) 5:s1.enter(west:Wall) 5:far.stay(s0:Mover) 5:s0.stay(far:Wall) "
+         "5:edge.stay(s2:Mover) 5:s2.stay(edge:Wall) "
+         "6:west.stay(s1:Mover) 6:s1.stay(west:Wall) 6:far.exit(s0:Mover) 6:s0.exit(far:Wall) "
+         "6:edge.exit(s2:Mover) 6:s2.exit(edge:Wall) "
+         "7:edge.enter(s3:Mover) 7:s3.enter(edge:Wall) 7:west.exit(s1:Mover) 7:s1.exit(west:Wall) "
+         "8:edge.exit(s3:Mover) 8:s3.exit(edge:Wall) "},
+        {"positions of no number are clamped",
+         {target("a", {0, 0}, {2, 2}, npc)},
+         {{{-2, 0}, {1.1f, 0}, 0, 1000, {1.1f, 0.12f}, glm::vec2{nan, 0}},
+          {{2, 0}, {-1.1f, 0}, 0, 1000, {1.1f, 0.12f}, glm::vec2{inf, -inf}},
+          {{0, 0}, {0, 0}, 1, 1000, {1.1f, 0.12f}, glm::vec2{1e30f, 0}}},
+         7,
+         "1:a.enter(s0:Mover) 1:s0.enter(a:Wall) 1:a.enter(s1:Mover) 1:s1.enter(a:Wall) "
+         "1:a.enter(s2:Mover) 1:s2.enter(a:Wall) "
+         "2:a.stay(s0:Mover) 2:s0.stay(a:Wall) 2:a.stay(s1:Mover) 2:s1.stay(a:Wall) 2:a.stay(s2:Mover) "
+         "2:s2.stay(a:Wall) "
+         "3:a.stay(s0:Mover) 3:s0.stay(a:Wall) 3:a.stay(s1:Mover) 3:s1.stay(a:Wall) 3:a.exit(s2:Mover) "
+         "3:s2.exit(a:Wall) "
+         "4:a.enter(s2:Mover) 4:s2.enter(a:Wall) 4:a.exit(s0:Mover) 4:s0.exit(a:Wall) 4:a.exit(s1:Mover) "
+         "4:s1.exit(a:Wall) "
+         "5:a.stay(s2:Mover) 5:s2.stay(a:Wall) "
+         "6:a.stay(s2:Mover) 6:s2.stay(a:Wall) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("shots");
+        physics().setLayersCollide(proj, proj, false);
+        physics().setLayersCollide(proj, sight, false);
+        for (const Part& t : c.targets) make(t);
+        std::vector<GameObject*> live(c.shots.size(), nullptr);
+        std::string stream;
+        for (int f = 0; f < c.frames; ++f) {
+            for (size_t i = 0; i < c.shots.size(); ++i) {
+                const Shot& s = c.shots[i];
+                if (f == s.gone && live[i]) {
+                    scene().destroy(live[i]);
+                    live[i] = nullptr;
+                }
+                if (f == s.born) {
+                    live[i] = &make({.name = "s" + std::to_string(i), .tag = "Mover", .pos = s.from, .size = s.size,
+                                     .trigger = true, .body = BodyType::Kinematic, .layer = proj});
+                    live[i]->getComponent<Rigidbody2D>()->expectTravel(s.step / 0.02f);
+                }
+                if (!live[i] || f <= s.born) continue;
+                glm::vec2 at = s.from + s.step * static_cast<float>(f - s.born);
+                if (s.jumpTo && f == s.born + 2) at = *s.jumpTo;
+                live[i]->transform().setPosition({at.x, at.y, 0});
+            }
+            gEvents.clear();
+            frames(1);
+            for (const auto& e : gEvents) stream += std::to_string(f) + ":" + e + " ";
+        }
+        EXPECT_EQ(stream, c.expected);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/physics/collider.hpp"
 #include "platform/physics/free_body.hpp"
+#include "platform/physics/leaf_grid.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/scene/block_pool.hpp"
@@ -340,7 +341,7 @@ struct PhysicsWorld::Impl {
     // Every built collider has a leaf in the tree of its layer (trigger pairs and queries look
     // only into the trees of the layers they meet); layers outside 0..31 share the last tree.
     static constexpr int kOddLayers = 32;
-    std::array<std::unique_ptr<b2DynamicTree>, 33> trees;
+    std::array<std::unique_ptr<physics_detail::LeafGrid>, 33> trees;
     std::vector<Proxy*> movedLeaves;
     // Colliders on static bodies of their own that code moved: their leaves to refit (null: gone).
     std::vector<Proxy*> movedOwn;
@@ -472,7 +473,7 @@ struct PhysicsWorld::Impl {
             if (((mask >> l) & 1u) && trees[static_cast<size_t>(l)]) f(*trees[static_cast<size_t>(l)]);
         if (mask == kAllLayers && trees[kOddLayers]) f(*trees[kOddLayers]);
     }
-    const b2DynamicTree& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
+    const physics_detail::LeafGrid& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
     void dropCandidate(std::uint32_t k);
     // Ends the collider's touching pairs now (it leaves the world): their partners are added to
     // `partners` from the returned place on (a list used as a stack: an exit handler that takes

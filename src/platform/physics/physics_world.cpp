@@ -301,15 +301,13 @@ struct Gather {
     Gather(const PhysicsWorld::Impl& i, unsigned m, bool t, bool a, Test fn)
         : impl(&i), mask(m), triggers(t), test(std::move(fn)), all(a) {}
     const PhysicsWorld::Impl* impl;
-    const b2DynamicTree* tree = nullptr;
     unsigned mask;
     bool triggers;
     Test test;
     bool all;
     std::vector<Proxy*> hits;
     Proxy* best = nullptr;
-    bool QueryCallback(int32 leaf) {
-        Proxy* x = static_cast<Proxy*>(tree->GetUserData(leaf));
+    bool QueryCallback(Proxy* x) {
         if (!x || !x->body || !impl->passes(*x, mask, triggers)) return true;
         if (!all && best && best->serial < x->serial) return true;
         const b2Transform& xf = x->body->xf();
@@ -329,9 +327,8 @@ template <class Test>
 Gather<Test> gather(const PhysicsWorld::Impl& impl, const b2AABB& box, unsigned mask, bool triggers, bool all,
                     Test test) {
     Gather<Test> g(impl, mask, triggers, all, std::move(test));
-    impl.forTrees(mask, [&](const b2DynamicTree& tree) {
-        g.tree = &tree;
-        tree.Query(&g, box);
+    impl.forTrees(mask, [&](const physics_detail::LeafGrid& tree) {
+        tree.query(box, [&](Proxy* x) { g.QueryCallback(x); });
     });
     return g;
 }
@@ -401,14 +398,12 @@ RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direc
     const glm::vec2 dir = direction / len;
     struct Ray {
         const Impl* impl;
-        const b2DynamicTree* tree = nullptr;
         unsigned mask;
         bool triggers;
         Proxy* best = nullptr;
         float fraction = 2.0f;
         b2Vec2 point, normal;
-        float RayCastCallback(const b2RayCastInput& input, int32 leaf) {
-            Proxy* x = static_cast<Proxy*>(tree->GetUserData(leaf));
+        float RayCastCallback(const b2RayCastInput& input, Proxy* x) {
             if (!x || !x->body || !impl->passes(*x, mask, triggers)) return input.maxFraction;
             const b2Transform& xf = x->body->xf();
             for (int i = 0; i < x->partCount; ++i) {
@@ -438,10 +433,9 @@ RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direc
     };
     if (!inRange(input.p1) || !inRange(input.p2) || !(span.LengthSquared() > 0.0f)) return hit;
     input.maxFraction = 1.0f;
-    impl_->forTrees(mask, [&](const b2DynamicTree& tree) {
-        ray.tree = &tree;
+    impl_->forTrees(mask, [&](const physics_detail::LeafGrid& tree) {
         input.maxFraction = std::min(1.0f, ray.fraction);
-        tree.RayCast(&ray, input);
+        tree.rayCast(input, [&](const b2RayCastInput& in, Proxy* x) { return ray.RayCastCallback(in, x); });
     });
     if (!ray.best) return hit;
     hit.collider = ray.best->collider;
