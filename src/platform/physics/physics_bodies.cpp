@@ -376,6 +376,7 @@ void PhysicsWorld::Impl::makeBody(Body& b, const b2BodyDef& def) {
 void PhysicsWorld::Impl::giveB2Body(Body& b) {
     // Box2D lists its bodies newest first, and the order it steps and files them in shows in
     // what touches what: the new b2Body goes where it would stand had it been made with the body.
+    placeBody(b);
     const std::uint64_t id = b.id;
     b.body = makeB2Body(world, b.free, reinterpret_cast<uintptr_t>(&b),
                         [id](b2Body* other) { return bodyOf(other)->id < id; });
@@ -760,7 +761,12 @@ void PhysicsWorld::Impl::applyMassTo(Body& b, B2& held) {
 void PhysicsWorld::Impl::pushPose(Body& b) {
     const Pose pose = poseOf(b.object->transform().localToWorld(), b.turn);
     if (!(pose == b.synced)) {
-        if (deferPoses && b.asleep && !b.solid && b.body) {
+        if (!b.body) {
+            // Nothing reads a free body before the pass after the Box2D step, which reads the
+            // same lines anyway, unless placeBody gives it its pose first.
+            b.posePending = true;
+            posedFree = true;
+        } else if (deferPoses && b.asleep && !b.solid) {
             b.posePending = true;  // placeBody after the Box2D step, or before anything reads it
         } else {
             setTransform(b, pose.p, pose.angle);

@@ -437,7 +437,11 @@ struct PhysicsWorld::Impl {
     void placeBody(Body& b) {
         if (!b.posePending) return;
         b.posePending = false;
-        b.body->SetTransform(b.synced.p, b.synced.angle);
+        // (A free body told the world when its pose was left waiting.)
+        if (b.body)
+            b.body->SetTransform(b.synced.p, b.synced.angle);
+        else
+            b.free.SetTransform(b.synced.p, b.synced.angle);
     }
     // Something that can wake the body's b2Body was done to it.
     void woke(Rigidbody2D& rb);
