@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/collider.hpp"
+#include "platform/physics/physics_impl.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/reflect/type_builder.hpp"
@@ -1160,7 +1161,9 @@ TEST_F(PhysicsTest, EveryWayOfChangingABodysMassIsSeenAtTheNextStep) {
 // that stood a step, and looks at what the world holds after the next one.
 TEST_F(PhysicsTest, EveryWayOfWritingAColliderFieldOrBodySettingIsSeenAtTheNextStep) {
     auto fixture = [](GameObject& o) { return static_cast<b2Fixture*>(o.getComponent<Collider>()->fixture()); };
-    auto body = [](GameObject& o) { return static_cast<b2Body*>(o.getComponent<Rigidbody2D>()->body()); };
+    auto body = [](GameObject& o) {
+        return static_cast<physics_detail::Body*>(o.getComponent<Rigidbody2D>()->body())->body;  // it has a solid shape
+    };
     auto solidAt = [this](glm::vec2 p, unsigned mask = kAllLayers) {
         return physics().overlapPoint(p, mask, false) != nullptr;
     };
@@ -1315,6 +1318,157 @@ TEST_F(PhysicsTest, PhysicsJsonIsCheckedAndApplied) {
 }
 
 // The same scene stepped the same number of times ends in the same place, bit for bit.
+// A body that has no solid shape goes without a Box2D body (the physics world keeps its state
+// and steps it itself) until it gets one. Each row runs the same things done to such a body twice,
+// once that way and once with a Box2D body from the start, among solid bodies made before and
+// after it, and compares where every body is, how fast it goes and whether it sleeps, bit for bit,
+// after every step.
+TEST_F(PhysicsTest, ABodyWithoutABox2DBodyMovesBitForBitAsOneWithIt) {
+    struct Case {
+        const char* name;
+        std::function<void(int frame, GameObject& o, Rigidbody2D& rb)> act;  // before each frame
+    };
+    auto solidLater = [](GameObject& o) {
+        auto* c = o.addComponent<BoxCollider2D>();
+        c->setSize({0.6f, 0.4f});
+    };
+    const std::vector<Case> cases = {
+        {"at rest", [](int, GameObject&, Rigidbody2D&) {}},
+        {"pushed by code",
+         [](int f, GameObject& o, Rigidbody2D&) {
+             o.transform().setPosition({1.0f + 0.37f * static_cast<float>(f), 2.0f - 0.11f * static_cast<float>(f), 0.0f});
+             if (f % 7 == 3) o.transform().setRotation(glm::angleAxis(0.3f * static_cast<float>(f), glm::vec3(0, 0, 1)));
+         }},
+        {"a velocity, then none",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setVelocity({3.0f, -1.3f});
+             if (f == 20) rb.setVelocity({0.0f, 0.0f});
+         }},
+        {"too slow to stay awake, then woken",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setVelocity({0.005f, -0.002f});
+             if (f == 45) rb.setVelocity({1.0f, 0.5f});
+         }},
+        {"a force for some steps",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f < 10) rb.addForce({5.0f, 2.0f + static_cast<float>(f)});
+         }},
+        {"a mass and an impulse",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setMass(2.5f);
+             if (f == 3 || f == 30) rb.addImpulse({1.0f, 0.7f});
+         }},
+        {"gravity and drag",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) {
+                 rb.setGravityScale(1.0f);
+                 rb.setLinearDrag(0.7f);
+             }
+             if (f == 25) rb.setGravityScale(-0.5f);
+         }},
+        {"faster than a step may carry it, turning",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) {
+                 rb.setFreezeRotation(false);
+                 rb.setVelocity({400.0f, -300.0f});
+                 rb.setAngularVelocity(20000.0f);
+             }
+             if (f == 5) rb.setAngularVelocity(90.0f);
+         }},
+        {"body type changes",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setVelocity({2.0f, 0.5f});
+             if (f == 10) rb.setBodyType(BodyType::Kinematic);
+             if (f == 15) rb.setVelocity({-1.0f, 0.25f});
+             if (f == 20) rb.setBodyType(BodyType::Static);
+             if (f == 30) {
+                 rb.setBodyType(BodyType::Dynamic);
+                 rb.setGravityScale(1.0f);
+             }
+         }},
+        {"a kinematic mover",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setBodyType(BodyType::Kinematic);
+             rb.movePosition({0.1f * static_cast<float>(f), 0.05f * static_cast<float>(f)});
+             if (f == 30) rb.movePosition({40.0f, 3.0f});  // too far for a step: it jumps
+         }},
+        {"given a solid shape while falling",
+         [&](int f, GameObject& o, Rigidbody2D& rb) {
+             if (f == 0) {
+                 rb.setGravityScale(1.0f);
+                 rb.setFreezeRotation(false);
+                 rb.setAngularVelocity(45.0f);
+             }
+             if (f == 12) solidLater(o);
+         }},
+        {"its trigger area made solid",
+         [](int f, GameObject& o, Rigidbody2D& rb) {
+             if (f == 0) rb.setGravityScale(1.0f);
+             if (f == 8) o.getComponent<Collider>()->setTrigger(false);
+         }},
+        {"switched off and on",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setVelocity({1.5f, 0.0f});
+             if (f == 10) rb.setEnabled(false);
+             if (f == 20) {
+                 rb.setEnabled(true);
+                 rb.setGravityScale(1.0f);
+             }
+         }},
+    };
+    auto bits = [](float v) {
+        std::uint32_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    // Per frame: every body's place and turn, and the tested body's velocities and sleep.
+    auto run = [&](const Case& c, bool everyBodyInBox2D, bool& wentWithout) {
+        engine->newScene("test");
+        physics().impl().everyBodyInBox2D = everyBodyInBox2D;
+        make({.name = "ground", .pos = {0, -3}, .size = {60, 2}});
+        std::vector<GameObject*> all;
+        auto solid = [&](const char* name, glm::vec2 at) {
+            GameObject& s = make({.name = name, .pos = at, .size = {0.5f, 0.5f}, .body = BodyType::Dynamic});
+            s.getComponent<Rigidbody2D>()->setGravityScale(1.0f);
+            all.push_back(&s);
+        };
+        solid("before", {0.2f, 0.0f});
+        GameObject& o = make({.name = "o", .pos = {0.0f, 1.0f}, .trigger = true, .body = BodyType::Dynamic});
+        all.push_back(&o);
+        solid("after", {0.1f, 2.0f});
+        auto* rb = o.getComponent<Rigidbody2D>();
+        frames(1);
+        wentWithout = static_cast<physics_detail::Body*>(rb->body())->body == nullptr;
+        std::vector<std::uint32_t> trace;
+        for (int f = 0; f < 60; ++f) {
+            c.act(f, o, *rb);
+            frames(1);
+            for (GameObject* g : all) {
+                const glm::vec3 p = g->transform().position();
+                for (float v : {p.x, p.y, g->transform().eulerAngles().z}) trace.push_back(bits(v));
+            }
+            const glm::vec2 v = rb->velocity(), p = rb->position();
+            for (float x : {v.x, v.y, rb->angularVelocity(), p.x, p.y}) trace.push_back(bits(x));
+            auto* r = static_cast<physics_detail::Body*>(rb->body());
+            trace.push_back(r ? (r->with([](const auto& b) { return b.IsAwake(); }) ? 1u : 0u) : 2u);
+        }
+        return trace;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool without = false, withBody = false;
+        const auto fast = run(c, false, without);
+        const auto box2d = run(c, true, withBody);
+        EXPECT_TRUE(without);
+        EXPECT_FALSE(withBody);
+        ASSERT_EQ(fast.size(), box2d.size());
+        const auto diff = std::mismatch(fast.begin(), fast.end(), box2d.begin());
+        EXPECT_TRUE(diff.first == fast.end())
+            << "first difference in frame " << (diff.first - fast.begin()) / 15 << ", value "
+            << (diff.first - fast.begin()) % 15;
+    }
+}
+
 TEST_F(PhysicsTest, SteppingIsDeterministic) {
     auto run = [&] {
         engine = std::make_unique<Engine>(EngineConfig{defaultDataDir(), 7, true});

@@ -83,7 +83,7 @@ bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
     // Every leaf was fitted where its body now stands before the search (the bodies that moved
     // had theirs refitted): its placement and the bounds of its parts there are in the record,
     // and two whose bounds miss are told apart without reading a shape or a body.
-    assert(sameXf(a.body->body->GetTransform(), a.leafXf) && sameXf(b.body->body->GetTransform(), b.leafXf));
+    assert(sameXf(a.body->xf(), a.leafXf) && sameXf(b.body->xf(), b.leafXf));
     if (!b2TestOverlap(a.box, b.box)) return false;
     const b2Transform& xa = a.leafXf;
     const b2Transform& xb = b.leafXf;
@@ -178,8 +178,8 @@ b2AABB withTravel(b2AABB box, const Rigidbody2D* rb, float step) {
 }  // namespace
 
 void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
-    if (x.partCount == 0 || !x.body || !x.body->body) return;
-    fitLeafAt(x, x.body->body->GetTransform());
+    if (x.partCount == 0 || !x.body) return;
+    fitLeafAt(x, x.body->xf());
 }
 
 void PhysicsWorld::Impl::fitLeafAt(Proxy& x, const b2Transform& xf) {
@@ -299,7 +299,7 @@ size_t PhysicsWorld::Impl::endPairs(Proxy& x) {
 }
 
 void PhysicsWorld::Impl::refit(Proxy& x) {
-    if (x.body && x.body->body) refitAt(x, x.body->body->GetTransform());
+    if (x.body) refitAt(x, x.body->xf());
 }
 
 void PhysicsWorld::Impl::refitAt(Proxy& x, const b2Transform& xf) {
@@ -314,8 +314,7 @@ void PhysicsWorld::Impl::noteChanged(Proxy& x) {
 
 void PhysicsWorld::Impl::refitLeaves(const Body& b) {
     // Its colliders are placed by it: the placement is read once, not through each collider.
-    if (!b.body) return;
-    const b2Transform& xf = b.body->GetTransform();
+    const b2Transform& xf = b.xf();
     for (Proxy* x : b.proxies) {
         assert(x->body == &b);
         refitAt(*x, xf);

@@ -175,7 +175,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool on) {
 }
 
 size_t PhysicsWorld::bodyCount() const {
-    return static_cast<size_t>(impl_->world.GetBodyCount());
+    return static_cast<size_t>(impl_->world.GetBodyCount()) + impl_->freeBodies;
 }
 size_t PhysicsWorld::colliderCount() const {
     return impl_->proxies.size();
@@ -188,7 +188,9 @@ size_t PhysicsWorld::triggerPairCount() const {
 // --- the step ---------------------------------------------------------------------------
 
 struct PhysicsWorld_Access {
-    static void applyPending(Rigidbody2D& rb, b2Body* body, float h, PhysicsWorld::Impl::Body& b) {
+    // `body`: the b2Body or the FreeBody that holds it.
+    template <class B2>
+    static void applyPending(Rigidbody2D& rb, B2* body, float h, PhysicsWorld::Impl& m, PhysicsWorld::Impl::Body& b) {
         if (rb.hasPendingVelocity_) {
             body->SetLinearVelocity(saneVec({rb.pendingVelocity_.x, rb.pendingVelocity_.y}, kMaxSpeed));
             rb.hasPendingVelocity_ = false;
@@ -203,7 +205,7 @@ struct PhysicsWorld_Access {
         // Box2D caps a step's travel (b2_maxTranslation): longer moves and static bodies jump.
         const b2Vec2 delta = target - body->GetPosition();
         const bool jump = b.type == BodyType::Static || delta.Length() > 0.9f * b2_maxTranslation;
-        if (jump) body->SetTransform(target, body->GetAngle());
+        if (jump) m.setTransform(b, target, body->GetAngle());
         if (b.type == BodyType::Static) return;
         b.moving = true;
         b.savedVelocity = body->GetLinearVelocity();
@@ -237,7 +239,7 @@ void PhysicsWorld::step(float h) {
             b->pendingQueued = false;
             m.placeBody(*b);
             b->asleep = false;
-            PhysicsWorld_Access::applyPending(*b->rb, b->body, h, *b);
+            b->with([&](auto& k) { PhysicsWorld_Access::applyPending(*b->rb, &k, h, m, *b); });
         }
         q.clear();
     }
@@ -247,13 +249,28 @@ void PhysicsWorld::step(float h) {
     // solve resets first, and clearing forces that are all zero already.
     m.world.SetContinuousPhysics(m.world.GetProxyCount() > 0 || m.world.GetContactCount() > 0);
     m.world.SetAutoClearForces(m.forcesApplied);
+    const bool clearForces = m.forcesApplied;
     m.forcesApplied = false;
+    if (m.posedFree) noteNewContacts(m.world);  // as the placing of a b2Body would have
+    m.posedFree = false;
     m.world.Step(h, 8, 3);
 
+    // Bodies Box2D does not hold take the same step here: each is an island of its own, so the
+    // order they go in changes nothing.
+    const b2Vec2 gravity = m.world.GetGravity();
+    const bool allowSleep = m.world.GetAllowSleeping();
     for (auto& b : m.bodies) {
         m.placeBody(*b);
+        if (!b->body) {
+            FreeBody& f = b->free;
+            if (f.simulated()) f.solve(h, gravity, allowSleep);
+            if (clearForces) {
+                f.force.SetZero();
+                f.torque = 0.0f;
+            }
+        }
         if (b->moving) {
-            b->body->SetLinearVelocity(b->savedVelocity);
+            b->with([&](auto& k) { k.SetLinearVelocity(b->savedVelocity); });
             b->moving = false;
         }
         const bool moved = m.readBack(*b);
@@ -293,7 +310,7 @@ struct Gather {
     bool QueryCallback(Proxy* x) {
         if (!x || !x->body || !impl->passes(*x, mask, triggers)) return true;
         if (!all && best && best->serial < x->serial) return true;
-        const b2Transform& xf = x->body->body->GetTransform();
+        const b2Transform& xf = x->body->xf();
         bool hit = false;
         for (int i = 0; i < x->partCount && !hit; ++i)
             hit = test(x->parts[static_cast<size_t>(i)].shape(), xf);
@@ -388,7 +405,7 @@ RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direc
         b2Vec2 point, normal;
         float RayCastCallback(const b2RayCastInput& input, Proxy* x) {
             if (!x || !x->body || !impl->passes(*x, mask, triggers)) return input.maxFraction;
-            const b2Transform& xf = x->body->body->GetTransform();
+            const b2Transform& xf = x->body->xf();
             for (int i = 0; i < x->partCount; ++i) {
                 b2RayCastOutput out;
                 if (!x->parts[static_cast<size_t>(i)].shape().RayCast(&out, input, xf, 0)) continue;
