@@ -1,5 +1,6 @@
 #include "platform/physics/leaf_grid.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace pustosh::physics_detail {
@@ -14,10 +15,11 @@ const b2Vec2 kMargin(b2_aabbExtension, b2_aabbExtension);
 std::uint32_t LeafGrid::levelFor(const b2AABB& fat) {
     const float lo = fat.lowerBound.x, hi = fat.upperBound.x;
     if (!(lo >= -kFar && lo <= kFar && hi >= -kFar && hi <= kFar)) return kWide;  // NaN too
-    // Twice the width (rounded) fits the bin: the exact width is then below a bin's.
+    // A bin four times as wide as the leaf: a box is looked for in a few bins of a level, and
+    // a bin holds the leaves of a short stretch.
     const float width = hi - lo;
     std::uint32_t level = 0;
-    while (level < kLevels && !(width <= 0.5f * kWidth[level])) ++level;
+    while (level < kLevels && !(width <= 0.25f * kWidth[level])) ++level;
     return level;
 }
 
@@ -27,6 +29,11 @@ void LeafGrid::file(std::uint32_t id, const b2AABB& fat, Proxy* proxy) {
     if (buckets.empty()) buckets.resize(level == kWide ? 1 : kBuckets);
     const std::uint32_t bucket =
         level == kWide ? 0 : static_cast<std::uint32_t>(static_cast<std::size_t>(binOf(fat.lowerBound.x, level)) & (kBuckets - 1));
+    if (level != kWide) {
+        // A width's rounding is far below a thousandth of it.
+        const float width = fat.upperBound.x - fat.lowerBound.x;
+        reach_[level] = std::max(reach_[level], width + width * (1.0f / 1024.0f));
+    }
     auto& list = buckets[bucket];
     leaves_[id] = Leaf{level, bucket, static_cast<std::uint32_t>(list.size())};
     list.push_back(Entry{fat, proxy, id});

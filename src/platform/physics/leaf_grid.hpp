@@ -1,11 +1,12 @@
 #pragma once
 // The trigger broadphase of one layer: every collider's leaf, a box of fat bounds around its
 // shape, filed along x in bins. A side-view world is a long strip, so bins along x alone keep a
-// bin's leaves near each other; a leaf goes to the finest bin size that is at least twice its
-// width (bins of 1/8 unit up to 2^20 units, a size per level), so it overlaps its own bin and the
-// next one only, and a box is looked for in its bins and one bin to the left on every level that
-// has leaves. Bins are kept in a fixed number of buckets per level (bin number modulo the count):
-// leaves of other bins met in a bucket are told apart by the same bounds test as the rest.
+// bin's leaves near each other; a leaf goes to the finest bin size that is at least four times
+// its width (bins of 1/8 unit up to 2^20 units, a size per level), so it overlaps its own bin
+// and the next one at most, and a box is looked for in its bins and in the stretch before them
+// that the level's widest leaf spans, on every level that has leaves. Bins are kept in a fixed
+// number of buckets per level (bin number modulo the count): leaves of other bins met in a
+// bucket are told apart by the same bounds test as the rest.
 //
 // A leaf is a line of the bucket it is in (its fat bounds and its collider), so that filing a
 // shot is a push onto a list and finding what a box meets reads the lists of a few bins. The fat
@@ -98,6 +99,9 @@ class LeafGrid {
 
     std::array<std::vector<std::vector<Entry>>, kLevels + 1> levels_;
     std::array<int, kLevels + 1> filed_{};  // leaves per level
+    // Per level: more than any leaf's width there (the width as worked out, a little more for
+    // its rounding), kept from the widest leaf ever filed there.
+    std::array<float, kLevels + 1> reach_{};
     std::uint32_t used_ = 0;                // levels with leaves, one bit each
     std::vector<Leaf> leaves_;
     std::uint32_t free_ = UINT32_MAX;
@@ -112,9 +116,9 @@ void LeafGrid::scan(const b2AABB& box, V&& visit) const {
         const auto& buckets = levels_[level];
         std::int64_t first = 0, last = -1;
         if (level != kWide && near) {
-            // A leaf here is narrower than a bin: one that reaches the box starts in the box's
-            // bins or in the one before them.
-            first = binOf(box.lowerBound.x, level) - 1;
+            // A leaf that reaches the box starts in its bins or less than the widest leaf here
+            // before them.
+            first = binOf(box.lowerBound.x - reach_[level], level);
             last = binOf(box.upperBound.x, level);
         }
         if (level == kWide || !near || last - first + 1 >= static_cast<std::int64_t>(buckets.size())) {
