@@ -33,8 +33,23 @@ GameObject* EnemyAK::FindClosest(Side s) {
 
 void EnemyAK::aimAt(const glm::vec3& p) {
     const glm::vec3 g = transform().position();
+    if (holding_) {
+        // Finite values give a finite turn, so the noted aims leave the gun's place as it is.
+        if (std::isfinite(p.x + p.y + g.x + g.y + offset)) {
+            held_ = true;
+            heldFrom_ = g;
+            heldAt_ = p;
+            heldOffset_ = offset;
+            return;
+        }
+        held_ = holding_ = false;
+    }
+    aimFrom(g, p, offset);
+}
+
+void EnemyAK::aimFrom(const glm::vec3& g, const glm::vec3& p, float offs) {
     const float a = std::atan2(p.y - g.y, p.x - g.x) * 57.29578f;
-    const float angle = a + offset;
+    const float angle = a + offs;
     if (!aimReady_ || std::memcmp(&angle, &aimAngle_, sizeof angle) != 0) {
         static const glm::quat kLevel = Transform::aboutYX(0.0f, 0.0f);  // eulerToQuat's fixed part, made once
         aimRotation_ = Transform::turnedAboutZ(kLevel, angle);
@@ -44,6 +59,32 @@ void EnemyAK::aimAt(const glm::vec3& p) {
     aim_.set(transform(), aimRotation_);
     const bool left = a < -90.0f || a > 90.0f;
     setLocalScaleIfChanged(transform(), {left ? -razmer : razmer, razmer, 1.0f});
+}
+
+void EnemyAK::holdAims() {
+    // A gun's place does not depend on its own turn or scale while its position and turn are
+    // finite (see Transform::localMatrix): an aim not yet written then leaves every later place
+    // read as it would be. A finite turn stays finite under a finite parent of about unit length,
+    // whatever finite aim is written.
+    const Transform& t = transform();
+    const glm::vec3& lp = t.localPosition();
+    const glm::quat& lr = t.localRotation();
+    const glm::quat pr = t.parent() ? t.parent()->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const float n = glm::dot(pr, pr);
+    held_ = false;
+    holding_ = std::isfinite(lp.x + lp.y + lp.z + lr.x + lr.y + lr.z + lr.w + pr.x + pr.y + pr.z + pr.w) &&
+               n > 0.25f && n < 4.0f;
+}
+
+void EnemyAK::writeHeldAim() {
+    if (!held_) return;
+    held_ = false;
+    aimFrom(heldFrom_, heldAt_, heldOffset_);
+}
+
+void EnemyAK::releaseAims() {
+    writeHeldAim();
+    holding_ = false;
 }
 
 void EnemyAK::EnemyCel() {
@@ -71,6 +112,7 @@ void EnemyAK::shoot(float elapsed) {
         timeBtwShots -= elapsed;
         return;
     }
+    writeHeldAim();
     const glm::quat rotation = transform().rotation();
     if (bullet && shotPoint)
         markShooter(scene().instantiate(*bullet, shotPoint->transform().position(), rotation), gameObject());

@@ -53,11 +53,25 @@ class EnemyAK : public Component {
     // Fire or cool down by `elapsed` seconds (the physics step, for the trigger components).
     void shoot(float elapsed);
 
+    // While held, an aim is noted and written only when a shot fires or at releaseAims, so of a
+    // run of aims with nothing but cooling shots between them only the last one turns the gun.
+    // For the one holding them: nothing may read the gun's placement or that of anything under it
+    // meanwhile, and its parent may not turn. An aim that could leave the gun unplaced (not finite)
+    // is written at once and ends the hold.
+    void holdAims();
+    void releaseAims();
+
   private:
     SteadyRotation aim_;  // a gun held the same way frame after frame is not turned again
     bool aimReady_ = false;
     float aimAngle_ = 0.0f;  // the angle about z that aimRotation_ was made from
     glm::quat aimRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // The aim noted while held: the gun's place, the point and the offset when it was asked.
+    bool holding_ = false, held_ = false;
+    float heldOffset_ = 0.0f;
+    glm::vec3 heldFrom_{0.0f}, heldAt_{0.0f};
+    void aimFrom(const glm::vec3& g, const glm::vec3& p, float offset);
+    void writeHeldAim();
 };
 
 }  // namespace pustosh

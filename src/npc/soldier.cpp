@@ -235,6 +235,9 @@ void Soldier::steps(float dt) {
         return hasPlayer ? planarDistance(from, playerAt) : std::numeric_limits<float>::infinity();
     };
 
+    // The gun's aims up to the player's turn are written only as its shots or the last of them
+    // need them: nothing in between reads the gun's placement (its sight is read in step 14).
+    if (g) g->holdAims();
     // 1.
     if (health <= 0) setActive(friendly, false);
     // 2. Walking direction.
@@ -318,6 +321,7 @@ void Soldier::steps(float dt) {
             setWalk(attack_, false);
         }
     }
+    if (g) g->releaseAims();
     // 12. Death, every frame while health is gone.
     if (health <= 0) {
         deadint = engine().random().range(0, 1);

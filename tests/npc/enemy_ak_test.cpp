@@ -1,6 +1,9 @@
 // The soldiers' gun: nearest-object searches, aiming and mirroring, and the cooldown that only
 // runs while someone asks the gun to fire.
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "npc/npc_shot.hpp"
 #include "npc/npc_world.hpp"
@@ -224,6 +227,111 @@ TEST_F(EnemyAKTest, DistanceAreasFireOnlyTheFirstWeaponEnemy) {
     EXPECT_EQ(second->akshot->plays(), 0);
     // The first gun turned toward the player (to its right).
     EXPECT_EQ(first->transform().localScale().x, 1.0f);
+}
+
+}  // namespace
+}  // namespace pustosh::test
+
+namespace pustosh::test {
+namespace {
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Aims held for a run of cooling and firing shots leave the gun, its muzzle and every round fired
+// exactly as aims written at once: the same bits, whatever the points (not finite ones too), the
+// parent's turn and where the gun hangs.
+TEST_F(EnemyAKTest, HeldAimsLeaveTheGunAsAimsWrittenAtOnce) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Step {
+        char what;  // 'a' aim at p, 's' shot (fires at a countdown of 0), 'c' countdown to `p.x`
+        glm::vec3 p{};
+    };
+    struct Case {
+        const char* name;
+        glm::vec3 parentEuler, gunAt;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"aims only", {0, 0, 0}, {-0.3f, 0.3f, 0}, {{'a', {5, 1, 0}}, {'a', {-4, 2, 0}}, {'a', {0.5f, -7, 0}}}},
+        {"nothing", {0, 180, 0}, {-0.3f, 0.3f, 0}, {}},
+        {"cooling then firing",
+         {0, 180, 0},
+         {-0.3f, 0.3f, 0},
+         {{'c', {0.03f, 0, 0}},
+          {'a', {5, 1, 0}},
+          {'s'},
+          {'a', {-4, 2, 0}},
+          {'s'},
+          {'a', {3, 9, 0}},
+          {'s'},
+          {'a', {-6, -1, 0}},
+          {'s'},
+          {'a', {7, 0, 0}}}},
+        {"a point not a number",
+         {0, 0, 0},
+         {-0.3f, 0.3f, 0},
+         {{'c', {0.05f, 0, 0}}, {'a', {5, 1, 0}}, {'s'}, {'a', {nan, 2, 0}}, {'s'}, {'a', {3, 9, 0}}, {'s'}}},
+        {"an endless point",
+         {0, 180, 0},
+         {-0.0f, 0.3f, 0},
+         {{'a', {inf, 1, 0}}, {'a', {-4, -inf, 0}}, {'s'}, {'a', {2, 2, 0}}}},
+        {"the same point again", {0, 0, 0}, {0.2f, -0.0f, 0}, {{'a', {5, 1, 0}}, {'s'}, {'a', {5, 1, 0}}, {'s'}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Outcome {
+            glm::quat rotation, localRotation;
+            glm::vec3 scale, position, muzzle;
+            std::vector<std::pair<glm::vec3, glm::quat>> rounds;
+        };
+        auto run = [&](bool held) {
+            GameObject& body = scene().createObject("Body");
+            body.transform().setLocalPosition({3, 1, 0});
+            body.transform().setLocalEulerAngles(c.parentEuler);
+            scene().bringToLife(body);
+            EnemyAK* gun = bareGun();
+            gun->gameObject().setParent(&body);
+            gun->transform().setLocalPosition(c.gunAt);
+            gun->transform().setLocalEulerAngles({0, 0, 90});
+            GameObject& point = scene().createObject("ShotPoint", &gun->gameObject());
+            point.transform().setLocalPosition({-0.07f, 1.23f, 0});
+            scene().bringToLife(point);
+            gun->shotPoint = Ref<GameObject>(&point);
+            gun->bullet = engine->data().templ("weapons/bullet545");
+            gun->startTimeBtwShots = 0.0f;
+            const size_t before = scene().findAllWithTag("545bullet").size();
+            if (held) gun->holdAims();
+            for (const Step& s : c.steps) {
+                if (s.what == 'a') gun->aimAt(glm::vec3(3, 1, 0) + s.p);
+                if (s.what == 's') gun->shoot(0.02f);
+                if (s.what == 'c') gun->timeBtwShots = s.p.x;
+            }
+            if (held) gun->releaseAims();
+            Outcome o{gun->transform().rotation(), gun->transform().localRotation(), gun->transform().localScale(),
+                      gun->transform().position(), point.transform().position(), {}};
+            const auto& rounds = scene().findAllWithTag("545bullet");
+            for (size_t i = before; i < rounds.size(); ++i)
+                o.rounds.emplace_back(rounds[i]->transform().position(), rounds[i]->transform().rotation());
+            for (GameObject* r : rounds) scene().destroy(r);
+            scene().destroy(&body);
+            frames(1);
+            return o;
+        };
+        const Outcome at = run(false), held = run(true);
+        EXPECT_TRUE(sameBits(at.rotation, held.rotation));
+        EXPECT_TRUE(sameBits(at.localRotation, held.localRotation));
+        EXPECT_TRUE(sameBits(at.scale, held.scale));
+        EXPECT_TRUE(sameBits(at.position, held.position));
+        EXPECT_TRUE(sameBits(at.muzzle, held.muzzle));
+        ASSERT_EQ(at.rounds.size(), held.rounds.size());
+        for (size_t i = 0; i < at.rounds.size(); ++i) {
+            EXPECT_TRUE(sameBits(at.rounds[i].first, held.rounds[i].first)) << i;
+            EXPECT_TRUE(sameBits(at.rounds[i].second, held.rounds[i].second)) << i;
+        }
+    }
 }
 
 }  // namespace
