@@ -293,10 +293,11 @@ void Soldier::steps(float dt) {
         angry = true;
         goBack = false;
     }
-    // 10. Fire at the other sides in range, one aim and one shot per side.
+    // 10. Fire at the other sides in range, one aim and one shot per side (none once dead).
     for (Side s : kind_->targetOrder) {
+        if (health <= 0) break;
         GameObject* t = closest[sideIndex(s)].get();
-        if (!t || health <= 0) continue;
+        if (!t) continue;
         if (planarDistance(here, t->transform().position()) >= stoppingDistance) continue;
         const IsDead* body = bodyOf(sideIndex(s), *t);
         if (!body || body->dead) continue;
