@@ -197,21 +197,11 @@ TEST_F(SoldierTest, FiresTheGunItHoldsNow) {
     Trooper bandit = soldier("EnemyBandits", {0, 0, 0}, 30.0f, 0.0f);
     Trooper cs = soldier("EnemyClearSky", {10, 0, 0}, 1.0f);
     (void)cs;
-    auto gunAt = [&](GameObject& parent) {
-        GameObject& g = scene().createObject("Gun", &parent);
-        auto* ak = static_cast<EnemyAK*>(g.addComponent("EnemyAK"));
-        ak->startTimeBtwShots = 0.0f;
-        GameObject& snd = scene().createObject("Shot", &g);
-        auto* a = static_cast<AudioSource*>(snd.addComponent("AudioSource"));
-        a->clip = "gunshot";
-        ak->akshot = Ref<AudioSource>(a);
-        scene().bringToLife(g);
-        return ak;
-    };
     frames(2);
     const int first = bandit.fired();
     EXPECT_GT(first, 0);
-    EnemyAK* other = gunAt(*bandit.object);
+    EnemyAK* other = gun(bandit.object, 0.0f);
+    scene().bringToLife(other->gameObject());
     bandit.soldier->enemygun = Ref<GameObject>(&other->gameObject());
     frames(3);  // the new gun finds its targets in its first update, then fires
     EXPECT_EQ(bandit.fired(), first);
