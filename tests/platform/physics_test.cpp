@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/collider.hpp"
+#include "platform/physics/physics_impl.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/reflect/type_builder.hpp"
@@ -923,6 +925,152 @@ TEST_F(PhysicsTest, AShotsTravelHintChangesNothingItMeets) {
     }
 }
 
+// Shots in a crowd, as a fight makes them: the pair search finds exactly the pairs it always
+// found, at the same steps and in the same order, wherever the shots fly and whatever their
+// size. Each case's stream ("frame:object.event(other:tag)", joined) is written out in full.
+TEST_F(PhysicsTest, ShotsMeetWhatTheyAlwaysMet) {
+    struct Shot {
+        glm::vec2 from;
+        glm::vec2 step;  // per frame
+        int born = 0;
+        int gone = 1000;  // the frame it is removed in (before that frame's step)
+        glm::vec2 size{1.1f, 0.12f};
+        std::optional<glm::vec2> jumpTo = std::nullopt;  // where code puts it on frame born + 2
+    };
+    struct Case {
+        const char* name;
+        std::vector<Part> targets;
+        std::vector<Shot> shots;
+        int frames;
+        const char* expected;
+    };
+    const int proj = layer("Projectile"), npc = layer("NPC"), sight = layer("Sight"), ground = layer("Ground");
+    auto target = [&](const char* name, glm::vec2 pos, glm::vec2 size, int lay, bool body = true) {
+        Part t{.name = name, .tag = "Wall", .pos = pos, .size = size, .layer = lay};
+        if (body) t.body = BodyType::Kinematic;
+        return t;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {"fast shots cross a row both ways",
+         {target("a", {2, 0}, {0.6f, 2}, npc), target("b", {5, 0}, {0.6f, 2}, npc), target("c", {-3, 0}, {0.6f, 2}, npc)},
+         {{{-1, 0.5f}, {1.1f, 0}}, {{7, -0.5f}, {-1.1f, 0}, 1}, {{-6, 0.9f}, {1.1f, 0.01f}, 2}},
+         12,
+         "2:a.enter(s0:Mover) 2:s0.enter(a:Wall) "
+         "3:b.enter(s1:Mover) 3:s1.enter(b:Wall) 3:a.stay(s0:Mover) 3:s0.stay(a:Wall) "
+         "4:c.enter(s2:Mover) 4:s2.enter(c:Wall) 4:a.exit(s0:Mover) 4:s0.exit(a:Wall) 4:b.exit(s1:Mover) "
+         "4:s1.exit(b:Wall) "
+         "5:a.enter(s1:Mover) 5:s1.enter(a:Wall) 5:b.enter(s0:Mover) 5:s0.enter(b:Wall) "
+         "5:c.stay(s2:Mover) 5:s2.stay(c:Wall) "
+         "6:a.stay(s1:Mover) 6:s1.stay(a:Wall) 6:b.stay(s0:Mover) 6:s0.stay(b:Wall) 6:c.exit(s2:Mover) "
+         "6:s2.exit(c:Wall) "
+         "7:a.exit(s1:Mover) 7:s1.exit(a:Wall) 7:b.exit(s0:Mover) 7:s0.exit(b:Wall) "
+         "9:a.enter(s2:Mover) 9:s2.enter(a:Wall) "
+         "10:c.enter(s1:Mover) 10:s1.enter(c:Wall) 10:a.stay(s2:Mover) 10:s2.stay(a:Wall) "
+         "11:a.exit(s2:Mover) 11:s2.exit(a:Wall) 11:c.exit(s1:Mover) 11:s1.exit(c:Wall) "},
+        {"born inside a target, removed while inside",
+         {target("a", {0, 0}, {2, 2}, npc), target("g", {0, -1.5f}, {40, 1}, ground, false)},
+         {{{0, 0}, {0.1f, 0}}, {{0.3f, 0.2f}, {0, 0}, 1, 3}, {{0.5f, -1.0f}, {0.2f, 0}, 0, 4}},
+         7,
+         "0:a.enter(s0:Mover) 0:s0.enter(a:Wall) 0:a.enter(s2:Mover) 0:s2.enter(a:Wall) "
+         "0:g.enter(s2:Mover) 0:s2.enter(g:Wall) "
+         "1:a.enter(s1:Mover) 1:s1.enter(a:Wall) 1:a.stay(s0:Mover) 1:s0.stay(a:Wall) 1:a.stay(s2:Mover) "
+         "1:s2.stay(a:Wall) 1:g.stay(s2:Mover) 1:s2.stay(g:Wall) "
+         "2:a.stay(s0:Mover) 2:s0.stay(a:Wall) 2:a.stay(s2:Mover) 2:s2.stay(a:Wall) 2:a.stay(s1:Mover) "
+         "2:s1.stay(a:Wall) 2:g.stay(s2:Mover) 2:s2.stay(g:Wall) "
+         "3:a.stay(s0:Mover) 3:s0.stay(a:Wall) 3:a.stay(s2:Mover) 3:s2.stay(a:Wall) 3:a.stay(s1:Mover) "
+         "3:s1.stay(a:Wall) 3:g.stay(s2:Mover) 3:s2.stay(g:Wall) 3:a.exit(s1:Mover) "
+         "4:a.stay(s0:Mover) 4:s0.stay(a:Wall) 4:a.stay(s2:Mover) 4:s2.stay(a:Wall) 4:g.stay(s2:Mover) "
+         "4:s2.stay(g:Wall) 4:a.exit(s2:Mover) 4:g.exit(s2:Mover) "
+         "5:a.stay(s0:Mover) 5:s0.stay(a:Wall) "
+         "6:a.stay(s0:Mover) 6:s0.stay(a:Wall) "},
+        {"layers that do not meet report nothing",
+         {target("eye", {0, 0}, {6, 6}, sight), target("me", {0, 0}, {1, 1}, proj)},
+         {{{-3, 0}, {1.1f, 0}}},
+         6, ""},
+        {"huge and degenerate targets",
+         {target("huge", {0, 0}, {20000, 20000}, npc), target("dot", {3, 0}, {0, 0}, npc, false),
+          target("line", {6, 0}, {0, 3}, npc)},
+         {{{0, 0}, {1.1f, 0}}, {{0, 1e6f}, {0, -1.1f}}, {{4, 0}, {0.5f, 0}, 1, 1000, {0, 0}}},
+         12,
+         "0:huge.enter(s0:Mover) 0:s0.enter(huge:Wall) "
+         "1:huge.enter(s2:Mover) 1:s2.enter(huge:Wall) 1:huge.stay(s0:Mover) 1:s0.stay(huge:Wall) "
+         "2:huge.stay(s0:Mover) 2:s0.stay(huge:Wall) 2:huge.stay(s2:Mover) 2:s2.stay(huge:Wall) "
+         "3:dot.enter(s0:Mover) 3:s0.enter(dot:Wall) 3:huge.stay(s0:Mover) 3:s0.stay(huge:Wall) "
+         "3:huge.stay(s2:Mover) 3:s2.stay(huge:Wall) "
+         "4:huge.stay(s0:Mover) 4:s0.stay(huge:Wall) 4:huge.stay(s2:Mover) 4:s2.stay(huge:Wall) "
+         "4:dot.exit(s0:Mover) 4:s0.exit(dot:Wall) "
+         "5:line.enter(s0:Mover) 5:s0.enter(line:Wall) 5:line.enter(s2:Mover) 5:s2.enter(line:Wall) "
+         "5:huge.stay(s0:Mover) 5:s0.stay(huge:Wall) 5:huge.stay(s2:Mover) 5:s2.stay(huge:Wall) "
+         "6:huge.stay(s0:Mover) 6:s0.stay(huge:Wall) 6:huge.stay(s2:Mover) 6:s2.stay(huge:Wall) "
+         "6:line.exit(s0:Mover) 6:s0.exit(line:Wall) 6:line.exit(s2:Mover) 6:s2.exit(line:Wall) "
+         "7:huge.stay(s0:Mover) 7:s0.stay(huge:Wall) 7:huge.stay(s2:Mover) 7:s2.stay(huge:Wall) "
+         "8:huge.stay(s0:Mover) 8:s0.stay(huge:Wall) 8:huge.stay(s2:Mover) 8:s2.stay(huge:Wall) "
+         "9:huge.stay(s0:Mover) 9:s0.stay(huge:Wall) 9:huge.stay(s2:Mover) 9:s2.stay(huge:Wall) "
+         "10:huge.stay(s0:Mover) 10:s0.stay(huge:Wall) 10:huge.stay(s2:Mover) 10:s2.stay(huge:Wall) "
+         "11:huge.stay(s0:Mover) 11:s0.stay(huge:Wall) 11:huge.stay(s2:Mover) 11:s2.stay(huge:Wall) "},
+        {"far out and on bin edges",
+         {target("far", {999990, 0}, {2, 2}, npc), target("west", {-64, 0}, {0.25f, 1}, npc),
+          target("edge", {32, 0}, {0.2f, 1}, npc)},
+         {{{999985, 0}, {1.1f, 0}}, {{-70, 0}, {1.1f, 0}}, {{27, 0.2f}, {1.1f, 0}}, {{40, 0}, {-1.1f, 0}}},
+         12,
+         "4:far.enter(s0:Mover) 4:s0.enter(far:Wall) 4:edge.enter(s2:Mover) 4:s2.enter(edge:Wall) "
+         "5:west.enter(s1:Mover) 5:s1.enter(west:Wall) 5:far.stay(s0:Mover) 5:s0.stay(far:Wall) "
+         "5:edge.stay(s2:Mover) 5:s2.stay(edge:Wall) "
+         "6:west.stay(s1:Mover) 6:s1.stay(west:Wall) 6:far.exit(s0:Mover) 6:s0.exit(far:Wall) "
+         "6:edge.exit(s2:Mover) 6:s2.exit(edge:Wall) "
+         "7:edge.enter(s3:Mover) 7:s3.enter(edge:Wall) 7:west.exit(s1:Mover) 7:s1.exit(west:Wall) "
+         "8:edge.exit(s3:Mover) 8:s3.exit(edge:Wall) "},
+        {"positions of no number are clamped",
+         {target("a", {0, 0}, {2, 2}, npc)},
+         {{{-2, 0}, {1.1f, 0}, 0, 1000, {1.1f, 0.12f}, glm::vec2{nan, 0}},
+          {{2, 0}, {-1.1f, 0}, 0, 1000, {1.1f, 0.12f}, glm::vec2{inf, -inf}},
+          {{0, 0}, {0, 0}, 1, 1000, {1.1f, 0.12f}, glm::vec2{1e30f, 0}}},
+         7,
+         "1:a.enter(s0:Mover) 1:s0.enter(a:Wall) 1:a.enter(s1:Mover) 1:s1.enter(a:Wall) "
+         "1:a.enter(s2:Mover) 1:s2.enter(a:Wall) "
+         "2:a.stay(s0:Mover) 2:s0.stay(a:Wall) 2:a.stay(s1:Mover) 2:s1.stay(a:Wall) 2:a.stay(s2:Mover) "
+         "2:s2.stay(a:Wall) "
+         "3:a.stay(s0:Mover) 3:s0.stay(a:Wall) 3:a.stay(s1:Mover) 3:s1.stay(a:Wall) 3:a.exit(s2:Mover) "
+         "3:s2.exit(a:Wall) "
+         "4:a.enter(s2:Mover) 4:s2.enter(a:Wall) 4:a.exit(s0:Mover) 4:s0.exit(a:Wall) 4:a.exit(s1:Mover) "
+         "4:s1.exit(a:Wall) "
+         "5:a.stay(s2:Mover) 5:s2.stay(a:Wall) "
+         "6:a.stay(s2:Mover) 6:s2.stay(a:Wall) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->newScene("shots");
+        physics().setLayersCollide(proj, proj, false);
+        physics().setLayersCollide(proj, sight, false);
+        for (const Part& t : c.targets) make(t);
+        std::vector<GameObject*> live(c.shots.size(), nullptr);
+        std::string stream;
+        for (int f = 0; f < c.frames; ++f) {
+            for (size_t i = 0; i < c.shots.size(); ++i) {
+                const Shot& s = c.shots[i];
+                if (f == s.gone && live[i]) {
+                    scene().destroy(live[i]);
+                    live[i] = nullptr;
+                }
+                if (f == s.born) {
+                    live[i] = &make({.name = "s" + std::to_string(i), .tag = "Mover", .pos = s.from, .size = s.size,
+                                     .trigger = true, .body = BodyType::Kinematic, .layer = proj});
+                    live[i]->getComponent<Rigidbody2D>()->expectTravel(s.step / 0.02f);
+                }
+                if (!live[i] || f <= s.born) continue;
+                glm::vec2 at = s.from + s.step * static_cast<float>(f - s.born);
+                if (s.jumpTo && f == s.born + 2) at = *s.jumpTo;
+                live[i]->transform().setPosition({at.x, at.y, 0});
+            }
+            gEvents.clear();
+            frames(1);
+            for (const auto& e : gEvents) stream += std::to_string(f) + ":" + e + " ";
+        }
+        EXPECT_EQ(stream, c.expected);
+    }
+}
+
 TEST_F(PhysicsTest, EveryWayOfGivingABodyAVelocityOrAMoveIsAppliedAtTheNextStep) {
     struct Case {
         const char* name;
@@ -1013,7 +1161,9 @@ TEST_F(PhysicsTest, EveryWayOfChangingABodysMassIsSeenAtTheNextStep) {
 // that stood a step, and looks at what the world holds after the next one.
 TEST_F(PhysicsTest, EveryWayOfWritingAColliderFieldOrBodySettingIsSeenAtTheNextStep) {
     auto fixture = [](GameObject& o) { return static_cast<b2Fixture*>(o.getComponent<Collider>()->fixture()); };
-    auto body = [](GameObject& o) { return static_cast<b2Body*>(o.getComponent<Rigidbody2D>()->body()); };
+    auto body = [](GameObject& o) {
+        return static_cast<physics_detail::Body*>(o.getComponent<Rigidbody2D>()->body())->body;  // it has a solid shape
+    };
     auto solidAt = [this](glm::vec2 p, unsigned mask = kAllLayers) {
         return physics().overlapPoint(p, mask, false) != nullptr;
     };
@@ -1168,6 +1318,157 @@ TEST_F(PhysicsTest, PhysicsJsonIsCheckedAndApplied) {
 }
 
 // The same scene stepped the same number of times ends in the same place, bit for bit.
+// A body that has no solid shape goes without a Box2D body (the physics world keeps its state
+// and steps it itself) until it gets one. Each row runs the same things done to such a body twice,
+// once that way and once with a Box2D body from the start, among solid bodies made before and
+// after it, and compares where every body is, how fast it goes and whether it sleeps, bit for bit,
+// after every step.
+TEST_F(PhysicsTest, ABodyWithoutABox2DBodyMovesBitForBitAsOneWithIt) {
+    struct Case {
+        const char* name;
+        std::function<void(int frame, GameObject& o, Rigidbody2D& rb)> act;  // before each frame
+    };
+    auto solidLater = [](GameObject& o) {
+        auto* c = o.addComponent<BoxCollider2D>();
+        c->setSize({0.6f, 0.4f});
+    };
+    const std::vector<Case> cases = {
+        {"at rest", [](int, GameObject&, Rigidbody2D&) {}},
+        {"pushed by code",
+         [](int f, GameObject& o, Rigidbody2D&) {
+             o.transform().setPosition({1.0f + 0.37f * static_cast<float>(f), 2.0f - 0.11f * static_cast<float>(f), 0.0f});
+             if (f % 7 == 3) o.transform().setRotation(glm::angleAxis(0.3f * static_cast<float>(f), glm::vec3(0, 0, 1)));
+         }},
+        {"a velocity, then none",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setVelocity({3.0f, -1.3f});
+             if (f == 20) rb.setVelocity({0.0f, 0.0f});
+         }},
+        {"too slow to stay awake, then woken",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setVelocity({0.005f, -0.002f});
+             if (f == 45) rb.setVelocity({1.0f, 0.5f});
+         }},
+        {"a force for some steps",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f < 10) rb.addForce({5.0f, 2.0f + static_cast<float>(f)});
+         }},
+        {"a mass and an impulse",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setMass(2.5f);
+             if (f == 3 || f == 30) rb.addImpulse({1.0f, 0.7f});
+         }},
+        {"gravity and drag",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) {
+                 rb.setGravityScale(1.0f);
+                 rb.setLinearDrag(0.7f);
+             }
+             if (f == 25) rb.setGravityScale(-0.5f);
+         }},
+        {"faster than a step may carry it, turning",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) {
+                 rb.setFreezeRotation(false);
+                 rb.setVelocity({400.0f, -300.0f});
+                 rb.setAngularVelocity(20000.0f);
+             }
+             if (f == 5) rb.setAngularVelocity(90.0f);
+         }},
+        {"body type changes",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setVelocity({2.0f, 0.5f});
+             if (f == 10) rb.setBodyType(BodyType::Kinematic);
+             if (f == 15) rb.setVelocity({-1.0f, 0.25f});
+             if (f == 20) rb.setBodyType(BodyType::Static);
+             if (f == 30) {
+                 rb.setBodyType(BodyType::Dynamic);
+                 rb.setGravityScale(1.0f);
+             }
+         }},
+        {"a kinematic mover",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setBodyType(BodyType::Kinematic);
+             rb.movePosition({0.1f * static_cast<float>(f), 0.05f * static_cast<float>(f)});
+             if (f == 30) rb.movePosition({40.0f, 3.0f});  // too far for a step: it jumps
+         }},
+        {"given a solid shape while falling",
+         [&](int f, GameObject& o, Rigidbody2D& rb) {
+             if (f == 0) {
+                 rb.setGravityScale(1.0f);
+                 rb.setFreezeRotation(false);
+                 rb.setAngularVelocity(45.0f);
+             }
+             if (f == 12) solidLater(o);
+         }},
+        {"its trigger area made solid",
+         [](int f, GameObject& o, Rigidbody2D& rb) {
+             if (f == 0) rb.setGravityScale(1.0f);
+             if (f == 8) o.getComponent<Collider>()->setTrigger(false);
+         }},
+        {"switched off and on",
+         [](int f, GameObject&, Rigidbody2D& rb) {
+             if (f == 0) rb.setVelocity({1.5f, 0.0f});
+             if (f == 10) rb.setEnabled(false);
+             if (f == 20) {
+                 rb.setEnabled(true);
+                 rb.setGravityScale(1.0f);
+             }
+         }},
+    };
+    auto bits = [](float v) {
+        std::uint32_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    // Per frame: every body's place and turn, and the tested body's velocities and sleep.
+    auto run = [&](const Case& c, bool everyBodyInBox2D, bool& wentWithout) {
+        engine->newScene("test");
+        physics().impl().everyBodyInBox2D = everyBodyInBox2D;
+        make({.name = "ground", .pos = {0, -3}, .size = {60, 2}});
+        std::vector<GameObject*> all;
+        auto solid = [&](const char* name, glm::vec2 at) {
+            GameObject& s = make({.name = name, .pos = at, .size = {0.5f, 0.5f}, .body = BodyType::Dynamic});
+            s.getComponent<Rigidbody2D>()->setGravityScale(1.0f);
+            all.push_back(&s);
+        };
+        solid("before", {0.2f, 0.0f});
+        GameObject& o = make({.name = "o", .pos = {0.0f, 1.0f}, .trigger = true, .body = BodyType::Dynamic});
+        all.push_back(&o);
+        solid("after", {0.1f, 2.0f});
+        auto* rb = o.getComponent<Rigidbody2D>();
+        frames(1);
+        wentWithout = static_cast<physics_detail::Body*>(rb->body())->body == nullptr;
+        std::vector<std::uint32_t> trace;
+        for (int f = 0; f < 60; ++f) {
+            c.act(f, o, *rb);
+            frames(1);
+            for (GameObject* g : all) {
+                const glm::vec3 p = g->transform().position();
+                for (float v : {p.x, p.y, g->transform().eulerAngles().z}) trace.push_back(bits(v));
+            }
+            const glm::vec2 v = rb->velocity(), p = rb->position();
+            for (float x : {v.x, v.y, rb->angularVelocity(), p.x, p.y}) trace.push_back(bits(x));
+            auto* r = static_cast<physics_detail::Body*>(rb->body());
+            trace.push_back(r ? (r->with([](const auto& b) { return b.IsAwake(); }) ? 1u : 0u) : 2u);
+        }
+        return trace;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool without = false, withBody = false;
+        const auto fast = run(c, false, without);
+        const auto box2d = run(c, true, withBody);
+        EXPECT_TRUE(without);
+        EXPECT_FALSE(withBody);
+        ASSERT_EQ(fast.size(), box2d.size());
+        const auto diff = std::mismatch(fast.begin(), fast.end(), box2d.begin());
+        EXPECT_TRUE(diff.first == fast.end())
+            << "first difference in frame " << (diff.first - fast.begin()) / 15 << ", value "
+            << (diff.first - fast.begin()) % 15;
+    }
+}
+
 TEST_F(PhysicsTest, SteppingIsDeterministic) {
     auto run = [&] {
         engine = std::make_unique<Engine>(EngineConfig{defaultDataDir(), 7, true});

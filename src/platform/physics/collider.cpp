@@ -41,8 +41,8 @@ Rigidbody2D* Collider::attachedRigidbody() const {
 bool Collider::overlapPoint(const glm::vec2& p) const {
     if (!proxy_) return false;
     scene().physics().impl().flush();
-    if (!proxy_->body || !proxy_->body->body) return false;
-    const b2Transform& xf = proxy_->body->body->GetTransform();
+    if (!proxy_->body) return false;
+    const b2Transform& xf = proxy_->body->xf();
     for (int i = 0; i < proxy_->partCount; ++i)
         if (proxy_->parts[static_cast<size_t>(i)].shape().TestPoint(xf, {p.x, p.y})) return true;
     return false;

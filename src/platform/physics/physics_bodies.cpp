@@ -196,9 +196,8 @@ void PhysicsWorld::Impl::unlink(GameObject& o, Record& r) {
 void PhysicsWorld::Impl::queueSync(Proxy& x) { queueOnce(x.syncQueued, syncQueue, &x); }
 
 void PhysicsWorld::Impl::queueSettings(Rigidbody2D& rb) {
-    auto* b2 = static_cast<b2Body*>(rb.body());
-    if (!b2) return;  // read when its body is made
-    Body* b = bodyOf(b2);
+    Body* b = static_cast<Body*>(rb.body());
+    if (!b) return;  // read when its body is made
     queueOnce(b->settingsQueued, settingsQueue, b);
 }
 
@@ -288,7 +287,12 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
         auto& list = x->body->proxies;
         list.erase(std::remove(list.begin(), list.end(), x), list.end());
     }
-    if (x->own && x->own->body) world.DestroyBody(x->own->body);
+    if (x->own) {
+        if (x->own->body)
+            world.DestroyBody(x->own->body);
+        else
+            --freeBodies;
+    }
     const size_t slot = x->index;
     if (slot != proxies.size() - 1) {
         std::swap(proxies[slot], proxies.back());
@@ -333,10 +337,10 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     def.fixedRotation = b->freeze;
     def.bullet = b->bullet;
     def.userData.pointer = reinterpret_cast<uintptr_t>(b.get());
-    b->body = world.CreateBody(&def);
-    if (!dragFits) b->body->SetLinearDamping(b->drag);
+    makeBody(*b, def);
+    if (!dragFits) b->with([&](auto& k) { k.SetLinearDamping(b->drag); });
     b->beforeIsSynced = true;
-    rb.setBody(b->body);
+    rb.setBody(b.get());
     link(rb.gameObject(), *b);
     watch(rb.gameObject());
     b->index = bodies.size();
@@ -359,10 +363,29 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     }
 }
 
+void PhysicsWorld::Impl::makeBody(Body& b, const b2BodyDef& def) {
+    // A body goes without a b2Body until it has a solid shape: Box2D would only carry it.
+    if (everyBodyInBox2D) {
+        b.body = world.CreateBody(&def);
+    } else {
+        b.free.init(def);
+        ++freeBodies;
+    }
+}
+
+void PhysicsWorld::Impl::giveB2Body(Body& b) {
+    // Box2D lists its bodies newest first, and the order it steps and files them in shows in
+    // what touches what: the new b2Body goes where it would stand had it been made with the body.
+    placeBody(b);
+    const std::uint64_t id = b.id;
+    b.body = makeB2Body(world, b.free, reinterpret_cast<uintptr_t>(&b),
+                        [id](b2Body* other) { return bodyOf(other)->id < id; });
+    --freeBodies;
+}
+
 void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
-    auto* b2 = static_cast<b2Body*>(rb.body());
-    if (!b2) return;
-    Body* b = bodyOf(b2);
+    Body* b = static_cast<Body*>(rb.body());
+    if (!b) return;
     // The colliders fall back to a parent's body or to static bodies at the next flush.
     for (Proxy* x : b->proxies) {
         x->fixtures = {};
@@ -378,7 +401,10 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
     if (b->settingsQueued)
         std::replace(settingsQueue.begin(), settingsQueue.end(), b, static_cast<Body*>(nullptr));
     unlink(rb.gameObject(), *b);
-    world.DestroyBody(b2);
+    if (b->body)
+        world.DestroyBody(b->body);
+    else
+        --freeBodies;
     rb.setBody(nullptr);
     unwatch(rb.gameObject());
     const size_t slot = b->index;
@@ -393,7 +419,7 @@ PhysicsWorld::Impl::Body* PhysicsWorld::Impl::nearestBody(const Collider& c) con
     for (GameObject* o = &c.gameObject(); o; o = o->parent()) {
         if (o->physicsItems() == 0) continue;  // holds no body in the world
         if (auto* rb = o->getComponent<Rigidbody2D>())
-            if (auto* b2 = static_cast<b2Body*>(rb->body())) return bodyOf(b2);
+            if (auto* b = static_cast<Body*>(rb->body())) return b;
     }
     return nullptr;
 }
@@ -424,7 +450,10 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
         }
         if (target) {
             if (x.own) {
-                world.DestroyBody(x.own->body);
+                if (x.own->body)
+                    world.DestroyBody(x.own->body);
+                else
+                    --freeBodies;
                 x.own.reset();
             }
             x.body = target;
@@ -440,7 +469,7 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
                 def.position = x.own->synced.p;
                 def.angle = x.own->synced.angle;
                 def.userData.pointer = reinterpret_cast<uintptr_t>(x.own.get());
-                x.own->body = world.CreateBody(&def);
+                makeBody(*x.own, def);
             }
             x.body = x.own.get();
         }
@@ -476,7 +505,7 @@ void PhysicsWorld::Impl::syncProxy(Proxy& x, bool force, bool fields) {
         Frame f = frameOf(w);
         Pose pose{f.origin, f.angle};
         if (!(pose == b.synced)) {
-            b.body->SetTransform(pose.p, pose.angle);
+            setTransform(b, pose.p, pose.angle);
             b.synced = pose;
             if (x.leaf >= 0) queueOnce(x.refitQueued, movedOwn, &x);
         }
@@ -549,6 +578,7 @@ void PhysicsWorld::Impl::rebuild(Proxy& x, const ShapeSpec& spec) {
         def.restitution = x.inputs.bounciness;
         def.density = 1.0f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&x);
+        if (!x.body->body) giveB2Body(*x.body);
         for (int i = 0; i < x.partCount; ++i) {
             def.shape = &x.parts[static_cast<size_t>(i)].shape();
             x.fixtures[static_cast<size_t>(x.fixtureCount++)] = x.body->body->CreateFixture(&def);
@@ -665,8 +695,13 @@ bool PhysicsWorld::Impl::inStep(const Proxy& x) const {
 }
 
 void PhysicsWorld::Impl::applySettings(Body& b) {
+    b.with([&](auto& k) { applySettingsTo(b, k); });
+}
+
+template <class B2>
+void PhysicsWorld::Impl::applySettingsTo(Body& b, B2& k) {
     const Rigidbody2D& rb = *b.rb;
-    b2Body* body = b.body;
+    B2* body = &k;
     b.asleep = false;
     if (rb.type() != b.type) {
         b.type = rb.type();
@@ -696,9 +731,8 @@ void PhysicsWorld::Impl::applySettings(Body& b) {
 void PhysicsWorld::Impl::dirtyMass(Body& b) { queueOnce(b.massDirty, massQueue, &b); }
 
 void PhysicsWorld::Impl::queuePending(Rigidbody2D& rb) {
-    auto* b2 = static_cast<b2Body*>(rb.body());
-    if (!b2) return;  // queued when its body is made
-    Body* b = bodyOf(b2);
+    Body* b = static_cast<Body*>(rb.body());
+    if (!b) return;  // queued when its body is made
     queueOnce(b->pendingQueued, pendingQueue, b);
 }
 
@@ -706,7 +740,12 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
     b.massDirty = false;
     b.mass = b.rb->mass();
     if (b.type != BodyType::Dynamic) return;
-    b2Body* body = b.body;
+    b.with([&](auto& k) { applyMassTo(b, k); });
+}
+
+template <class B2>
+void PhysicsWorld::Impl::applyMassTo(Body& b, B2& held) {
+    B2* body = &held;
     body->ResetMassData();
     b2MassData md;
     body->GetMassData(&md);
@@ -722,10 +761,15 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
 void PhysicsWorld::Impl::pushPose(Body& b) {
     const Pose pose = poseOf(b.object->transform().localToWorld(), b.turn);
     if (!(pose == b.synced)) {
-        if (deferPoses && b.asleep && !b.solid) {
+        if (!b.body) {
+            // Nothing reads a free body before the pass after the Box2D step, which reads the
+            // same lines anyway, unless placeBody gives it its pose first.
+            b.posePending = true;
+            posedFree = true;
+        } else if (deferPoses && b.asleep && !b.solid) {
             b.posePending = true;  // placeBody after the Box2D step, or before anything reads it
         } else {
-            b.body->SetTransform(pose.p, pose.angle);
+            setTransform(b, pose.p, pose.angle);
             // A body without solid shapes has no contacts to find: it need not wake for a move.
             if (b.solid) b.body->SetAwake(true);
         }
@@ -736,10 +780,15 @@ void PhysicsWorld::Impl::pushPose(Body& b) {
 }
 
 void PhysicsWorld::Impl::settle(Body& b) {
+    b.with([&](auto& k) { settleIn(b, k); });
+}
+
+template <class B2>
+void PhysicsWorld::Impl::settleIn(Body& b, B2& k) {
     // A body with only trigger areas that nothing moves (no velocity, no gravity acting on it)
     // would be stepped by Box2D for nothing, as an island of its own: let it sleep. A velocity,
     // a new body type or a gravity scale wakes it again.
-    b2Body* body = b.body;
+    B2* body = &k;
     b.asleep = !body->IsAwake();
     if (b.asleep || body->GetFixtureList()) return;
     if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f) return;
@@ -750,12 +799,12 @@ void PhysicsWorld::Impl::settle(Body& b) {
 }
 
 void PhysicsWorld::Impl::woke(Rigidbody2D& rb) {
-    if (auto* b2 = static_cast<b2Body*>(rb.body())) bodyOf(b2)->asleep = false;
+    if (auto* b = static_cast<Body*>(rb.body())) b->asleep = false;
 }
 
 bool PhysicsWorld::Impl::readBack(Body& b) {
-    const b2Vec2 p = b.body->GetPosition();
-    const float a = b.body->GetAngle();
+    const b2Vec2 p = b.with([](const auto& k) { return k.GetPosition(); });
+    const float a = b.with([](const auto& k) { return k.GetAngle(); });
     Pose before;
     if (b.beforeIsSynced) {
         // Unmoved, `before` may stay `synced`: it can differ from the b2Body's pose only in the sign

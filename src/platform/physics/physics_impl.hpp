@@ -12,6 +12,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/physics/collider.hpp"
+#include "platform/physics/free_body.hpp"
+#include "platform/physics/leaf_grid.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/scene/block_pool.hpp"
@@ -161,6 +163,8 @@ struct Body : LinePooled, Record {
     bool posePending = false;  // pushed to `synced` but not yet given to the b2Body (see pushPose)
     bool asleep = false;  // the b2Body was asleep when last settled and nothing has woken it since
     bool solid = false;   // it has fixtures (fixtureTotal > 0)
+    // Box2D's body, made at first need (its first solid shape, see FreeBody): while it is null,
+    // `free` is the body. Read and change it through `with`.
     b2Body* body = nullptr;
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
@@ -171,12 +175,25 @@ struct Body : LinePooled, Record {
     Pose before;  // the b2Body's pose as it stands (before the next Box2D step), see beforeIsSynced
     bool massDirty = false;  // in Impl::massQueue
     bool pendingQueued = false;  // in Impl::pendingQueue
-    // Settings as last applied to Box2D.
+    // Settings as last applied to Box2D (the rest after `free`).
     bool freeze = false, bullet = false;
     BodyType type = BodyType::Static;
+    std::uint64_t id = 0;         // never reused, unlike the address
+    // The body while it has no b2Body, from byte 128 on: the passes after the step read its
+    // first line.
+    FreeBody free;
     float gravityScale = 1.0f, drag = 0.0f, mass = 1.0f;
     b2Vec2 savedVelocity{0.0f, 0.0f};
-    std::uint64_t id = 0;         // never reused, unlike the address
+    // f(b2Body&) or f(FreeBody&), whichever holds the body (the two have the same calls).
+    template <class F>
+    decltype(auto) with(F&& f) {
+        return body ? f(*body) : f(free);
+    }
+    template <class F>
+    decltype(auto) with(F&& f) const {
+        return body ? f(static_cast<const b2Body&>(*body)) : f(free);
+    }
+    const b2Transform& xf() const { return body ? body->GetTransform() : free.xf; }
 };
 
 // Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
@@ -324,7 +341,7 @@ struct PhysicsWorld::Impl {
     // Every built collider has a leaf in the tree of its layer (trigger pairs and queries look
     // only into the trees of the layers they meet); layers outside 0..31 share the last tree.
     static constexpr int kOddLayers = 32;
-    std::array<std::unique_ptr<b2DynamicTree>, 33> trees;
+    std::array<std::unique_ptr<physics_detail::LeafGrid>, 33> trees;
     std::vector<Proxy*> movedLeaves;
     // Colliders on static bodies of their own that code moved: their leaves to refit (null: gone).
     std::vector<Proxy*> movedOwn;
@@ -351,6 +368,12 @@ struct PhysicsWorld::Impl {
     std::vector<Proxy*> flushing;
     bool forcesApplied = false;  // a force was given to a body since Box2D last cleared them
     bool deferPoses = false;     // this step's pushes may wait for the read back (see pushPose)
+    // Bodies without a b2Body (see FreeBody), and whether one was placed by code since the last
+    // step (which Box2D would have been told).
+    size_t freeBodies = 0;
+    bool posedFree = false;
+    // Every body gets its b2Body at once, as when none went without (tests compare the two).
+    bool everyBodyInBox2D = false;
     float stepLength = 0.02f;
 
     // --- colliders and bodies (physics_bodies.cpp) ---
@@ -387,14 +410,38 @@ struct PhysicsWorld::Impl {
     void destroyFixtures(Proxy& x);
     void applySettings(Body& b);
     void applyMass(Body& b);
+    // The same on the b2Body or the FreeBody that holds the body.
+    template <class B2>
+    void applySettingsTo(Body& b, B2& k);
+    template <class B2>
+    void applyMassTo(Body& b, B2& k);
+    template <class B2>
+    void settleIn(Body& b, B2& k);
     void dirtyMass(Body& b);
     void queuePending(Rigidbody2D& rb);
     void pushPose(Body& b);
+    // Places the body as b2Body::SetTransform does.
+    void setTransform(Body& b, const b2Vec2& p, float angle) {
+        if (b.body) {
+            b.body->SetTransform(p, angle);
+        } else {
+            b.free.SetTransform(p, angle);
+            posedFree = true;
+        }
+    }
+    // A body first made without a b2Body gets it, with the state it has, in Box2D's body order.
+    void giveB2Body(Body& b);
+    // A new body: its b2Body, or its FreeBody, from the definition.
+    void makeBody(Body& b, const b2BodyDef& def);
     // Gives the b2Body the pose a push left waiting.
     void placeBody(Body& b) {
         if (!b.posePending) return;
         b.posePending = false;
-        b.body->SetTransform(b.synced.p, b.synced.angle);
+        // (A free body told the world when its pose was left waiting.)
+        if (b.body)
+            b.body->SetTransform(b.synced.p, b.synced.angle);
+        else
+            b.free.SetTransform(b.synced.p, b.synced.angle);
     }
     // Something that can wake the body's b2Body was done to it.
     void woke(Rigidbody2D& rb);
@@ -430,7 +477,7 @@ struct PhysicsWorld::Impl {
             if (((mask >> l) & 1u) && trees[static_cast<size_t>(l)]) f(*trees[static_cast<size_t>(l)]);
         if (mask == kAllLayers && trees[kOddLayers]) f(*trees[kOddLayers]);
     }
-    const b2DynamicTree& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
+    const physics_detail::LeafGrid& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
     void dropCandidate(std::uint32_t k);
     // Ends the collider's touching pairs now (it leaves the world): their partners are added to
     // `partners` from the returned place on (a list used as a stack: an exit handler that takes

@@ -1,5 +1,6 @@
-// Trigger areas. Every built collider has a leaf in the world's own trigger broadphase (a
-// Box2D dynamic tree of fat bounds, apart from Box2D's world, which sees solid colliders only).
+// Trigger areas. Every built collider has a leaf in the world's own trigger broadphase (fat
+// bounds filed along x per layer, see leaf_grid.hpp; apart from Box2D's world, which sees solid
+// colliders only).
 // After each Box2D step the leaves of colliders that moved are refitted; a leaf that leaves its
 // fat bounds is paired with the leaves it now overlaps, and a pair that passes the filter (not
 // parts of one body, at least one side on a rigidbody, at least one a trigger, layers that
@@ -82,7 +83,7 @@ bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
     // Every leaf was fitted where its body now stands before the search (the bodies that moved
     // had theirs refitted): its placement and the bounds of its parts there are in the record,
     // and two whose bounds miss are told apart without reading a shape or a body.
-    assert(sameXf(a.body->body->GetTransform(), a.leafXf) && sameXf(b.body->body->GetTransform(), b.leafXf));
+    assert(sameXf(a.body->xf(), a.leafXf) && sameXf(b.body->xf(), b.leafXf));
     if (!b2TestOverlap(a.box, b.box)) return false;
     const b2Transform& xa = a.leafXf;
     const b2Transform& xb = b.leafXf;
@@ -177,8 +178,8 @@ b2AABB withTravel(b2AABB box, const Rigidbody2D* rb, float step) {
 }  // namespace
 
 void PhysicsWorld::Impl::fitLeaf(Proxy& x) {
-    if (x.partCount == 0 || !x.body || !x.body->body) return;
-    fitLeafAt(x, x.body->body->GetTransform());
+    if (x.partCount == 0 || !x.body) return;
+    fitLeafAt(x, x.body->xf());
 }
 
 void PhysicsWorld::Impl::fitLeafAt(Proxy& x, const b2Transform& xf) {
@@ -187,9 +188,8 @@ void PhysicsWorld::Impl::fitLeafAt(Proxy& x, const b2Transform& xf) {
     if (x.leaf >= 0 && x.leafTree != home) dropLeaf(x);  // a new layer: a leaf in another tree
     if (x.leaf < 0) {
         auto& tree = trees[static_cast<size_t>(home)];
-        if (!tree) tree = std::make_unique<b2DynamicTree>();
-        x.leaf = tree->CreateProxy(withTravel(box, x.body->rb, stepLength), &x);
-        x.fat = tree->GetFatAABB(x.leaf);
+        if (!tree) tree = std::make_unique<LeafGrid>();
+        x.leaf = tree->create(withTravel(box, x.body->rb, stepLength), &x, x.fat);
         x.leafTree = home;
         x.candidateBody = x.body->id;
         x.candidateTrigger = x.inputs.trigger;
@@ -201,10 +201,7 @@ void PhysicsWorld::Impl::fitLeafAt(Proxy& x, const b2Transform& xf) {
         auto& tree = *trees[static_cast<size_t>(home)];
         const b2Vec2 d = xf.p - x.leafXf.p;
         const bool moving = d.x != 0.0f || d.y != 0.0f;
-        if (!(moving && x.fat.Contains(box)) && tree.MoveProxy(x.leaf, box, kLead * d)) {
-            x.fat = tree.GetFatAABB(x.leaf);
-            markMoved(x);
-        }
+        if (!(moving && x.fat.Contains(box)) && tree.move(x.leaf, box, kLead * d, x.fat)) markMoved(x);
     }
     x.leafXf = xf;
     x.box = box;
@@ -216,7 +213,7 @@ void PhysicsWorld::Impl::dropLeaf(Proxy& x) {
         std::replace(movedLeaves.begin(), movedLeaves.end(), &x, static_cast<Proxy*>(nullptr));
         x.leafMoved = false;
     }
-    if (x.leaf >= 0) trees[static_cast<size_t>(x.leafTree)]->DestroyProxy(x.leaf);
+    if (x.leaf >= 0) trees[static_cast<size_t>(x.leafTree)]->destroy(x.leaf);
     x.leaf = -1;
     x.leafTree = -1;
 }
@@ -302,7 +299,7 @@ size_t PhysicsWorld::Impl::endPairs(Proxy& x) {
 }
 
 void PhysicsWorld::Impl::refit(Proxy& x) {
-    if (x.body && x.body->body) refitAt(x, x.body->body->GetTransform());
+    if (x.body) refitAt(x, x.body->xf());
 }
 
 void PhysicsWorld::Impl::refitAt(Proxy& x, const b2Transform& xf) {
@@ -317,8 +314,7 @@ void PhysicsWorld::Impl::noteChanged(Proxy& x) {
 
 void PhysicsWorld::Impl::refitLeaves(const Body& b) {
     // Its colliders are placed by it: the placement is read once, not through each collider.
-    if (!b.body) return;
-    const b2Transform& xf = b.body->GetTransform();
+    const b2Transform& xf = b.xf();
     for (Proxy* x : b.proxies) {
         assert(x->body == &b);
         refitAt(*x, xf);
@@ -337,25 +333,15 @@ void PhysicsWorld::Impl::findPairs() {
     ++pairStep;
     // Leaves that were reinserted meet the leaves of the layers they interact with; of two
     // reinserted leaves the older collider reports the pair.
-    struct NewPairs {
-        Impl* impl;
-        const b2DynamicTree* tree;
-        Proxy* self;
-        bool QueryCallback(int32 leaf) {
-            Proxy* other = static_cast<Proxy*>(tree->GetUserData(leaf));
-            if (other == self || (other->leafMoved && other->serial < self->serial)) return true;
-            impl->addCandidate(*self, *other);
-            return true;
-        }
-    } newPairs{this, nullptr, nullptr};
     for (size_t i = 0; i < movedLeaves.size(); ++i) {
         Proxy* x = movedLeaves[i];
         if (!x) continue;
-        newPairs.self = x;
         const b2AABB fat = x->fat;
-        forTrees(owner.collisionMask(x->layer), [&](const b2DynamicTree& tree) {
-            newPairs.tree = &tree;
-            tree.Query(&newPairs, fat);
+        forTrees(owner.collisionMask(x->layer), [&](const LeafGrid& tree) {
+            tree.query(fat, [&](Proxy* other) {
+                if (other == x || (other->leafMoved && other->serial < x->serial)) return;
+                addCandidate(*x, *other);
+            });
         });
     }
     for (Proxy* x : movedLeaves)

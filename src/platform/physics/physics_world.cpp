@@ -175,7 +175,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool on) {
 }
 
 size_t PhysicsWorld::bodyCount() const {
-    return static_cast<size_t>(impl_->world.GetBodyCount());
+    return static_cast<size_t>(impl_->world.GetBodyCount()) + impl_->freeBodies;
 }
 size_t PhysicsWorld::colliderCount() const {
     return impl_->proxies.size();
@@ -188,7 +188,9 @@ size_t PhysicsWorld::triggerPairCount() const {
 // --- the step ---------------------------------------------------------------------------
 
 struct PhysicsWorld_Access {
-    static void applyPending(Rigidbody2D& rb, b2Body* body, float h, PhysicsWorld::Impl::Body& b) {
+    // `body`: the b2Body or the FreeBody that holds it.
+    template <class B2>
+    static void applyPending(Rigidbody2D& rb, B2* body, float h, PhysicsWorld::Impl& m, PhysicsWorld::Impl::Body& b) {
         if (rb.hasPendingVelocity_) {
             body->SetLinearVelocity(saneVec({rb.pendingVelocity_.x, rb.pendingVelocity_.y}, kMaxSpeed));
             rb.hasPendingVelocity_ = false;
@@ -203,7 +205,7 @@ struct PhysicsWorld_Access {
         // Box2D caps a step's travel (b2_maxTranslation): longer moves and static bodies jump.
         const b2Vec2 delta = target - body->GetPosition();
         const bool jump = b.type == BodyType::Static || delta.Length() > 0.9f * b2_maxTranslation;
-        if (jump) body->SetTransform(target, body->GetAngle());
+        if (jump) m.setTransform(b, target, body->GetAngle());
         if (b.type == BodyType::Static) return;
         b.moving = true;
         b.savedVelocity = body->GetLinearVelocity();
@@ -237,7 +239,7 @@ void PhysicsWorld::step(float h) {
             b->pendingQueued = false;
             m.placeBody(*b);
             b->asleep = false;
-            PhysicsWorld_Access::applyPending(*b->rb, b->body, h, *b);
+            b->with([&](auto& k) { PhysicsWorld_Access::applyPending(*b->rb, &k, h, m, *b); });
         }
         q.clear();
     }
@@ -247,13 +249,28 @@ void PhysicsWorld::step(float h) {
     // solve resets first, and clearing forces that are all zero already.
     m.world.SetContinuousPhysics(m.world.GetProxyCount() > 0 || m.world.GetContactCount() > 0);
     m.world.SetAutoClearForces(m.forcesApplied);
+    const bool clearForces = m.forcesApplied;
     m.forcesApplied = false;
+    if (m.posedFree) noteNewContacts(m.world);  // as the placing of a b2Body would have
+    m.posedFree = false;
     m.world.Step(h, 8, 3);
 
+    // Bodies Box2D does not hold take the same step here: each is an island of its own, so the
+    // order they go in changes nothing.
+    const b2Vec2 gravity = m.world.GetGravity();
+    const bool allowSleep = m.world.GetAllowSleeping();
     for (auto& b : m.bodies) {
         m.placeBody(*b);
+        if (!b->body) {
+            FreeBody& f = b->free;
+            if (f.simulated()) f.solve(h, gravity, allowSleep);
+            if (clearForces) {
+                f.force.SetZero();
+                f.torque = 0.0f;
+            }
+        }
         if (b->moving) {
-            b->body->SetLinearVelocity(b->savedVelocity);
+            b->with([&](auto& k) { k.SetLinearVelocity(b->savedVelocity); });
             b->moving = false;
         }
         const bool moved = m.readBack(*b);
@@ -284,18 +301,16 @@ struct Gather {
     Gather(const PhysicsWorld::Impl& i, unsigned m, bool t, bool a, Test fn)
         : impl(&i), mask(m), triggers(t), test(std::move(fn)), all(a) {}
     const PhysicsWorld::Impl* impl;
-    const b2DynamicTree* tree = nullptr;
     unsigned mask;
     bool triggers;
     Test test;
     bool all;
     std::vector<Proxy*> hits;
     Proxy* best = nullptr;
-    bool QueryCallback(int32 leaf) {
-        Proxy* x = static_cast<Proxy*>(tree->GetUserData(leaf));
+    bool QueryCallback(Proxy* x) {
         if (!x || !x->body || !impl->passes(*x, mask, triggers)) return true;
         if (!all && best && best->serial < x->serial) return true;
-        const b2Transform& xf = x->body->body->GetTransform();
+        const b2Transform& xf = x->body->xf();
         bool hit = false;
         for (int i = 0; i < x->partCount && !hit; ++i)
             hit = test(x->parts[static_cast<size_t>(i)].shape(), xf);
@@ -312,9 +327,8 @@ template <class Test>
 Gather<Test> gather(const PhysicsWorld::Impl& impl, const b2AABB& box, unsigned mask, bool triggers, bool all,
                     Test test) {
     Gather<Test> g(impl, mask, triggers, all, std::move(test));
-    impl.forTrees(mask, [&](const b2DynamicTree& tree) {
-        g.tree = &tree;
-        tree.Query(&g, box);
+    impl.forTrees(mask, [&](const physics_detail::LeafGrid& tree) {
+        tree.query(box, [&](Proxy* x) { g.QueryCallback(x); });
     });
     return g;
 }
@@ -384,16 +398,14 @@ RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direc
     const glm::vec2 dir = direction / len;
     struct Ray {
         const Impl* impl;
-        const b2DynamicTree* tree = nullptr;
         unsigned mask;
         bool triggers;
         Proxy* best = nullptr;
         float fraction = 2.0f;
         b2Vec2 point, normal;
-        float RayCastCallback(const b2RayCastInput& input, int32 leaf) {
-            Proxy* x = static_cast<Proxy*>(tree->GetUserData(leaf));
+        float RayCastCallback(const b2RayCastInput& input, Proxy* x) {
             if (!x || !x->body || !impl->passes(*x, mask, triggers)) return input.maxFraction;
-            const b2Transform& xf = x->body->body->GetTransform();
+            const b2Transform& xf = x->body->xf();
             for (int i = 0; i < x->partCount; ++i) {
                 b2RayCastOutput out;
                 if (!x->parts[static_cast<size_t>(i)].shape().RayCast(&out, input, xf, 0)) continue;
@@ -421,10 +433,9 @@ RaycastHit PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direc
     };
     if (!inRange(input.p1) || !inRange(input.p2) || !(span.LengthSquared() > 0.0f)) return hit;
     input.maxFraction = 1.0f;
-    impl_->forTrees(mask, [&](const b2DynamicTree& tree) {
-        ray.tree = &tree;
+    impl_->forTrees(mask, [&](const physics_detail::LeafGrid& tree) {
         input.maxFraction = std::min(1.0f, ray.fraction);
-        tree.RayCast(&ray, input);
+        tree.rayCast(input, [&](const b2RayCastInput& in, Proxy* x) { return ray.RayCastCallback(in, x); });
     });
     if (!ray.best) return hit;
     hit.collider = ray.best->collider;

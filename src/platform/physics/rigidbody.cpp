@@ -11,8 +11,8 @@ namespace pustosh {
 
 namespace {
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
-b2Body* b2(const Rigidbody2D& rb) {
-    return static_cast<b2Body*>(rb.body());
+physics_detail::Body* record(const Rigidbody2D& rb) {
+    return static_cast<physics_detail::Body*>(rb.body());
 }
 }  // namespace
 
@@ -44,19 +44,22 @@ void Rigidbody2D::onDestroy() {
 }
 
 glm::vec2 Rigidbody2D::velocity() const {
-    if (b2Body* b = b2(*this)) {
-        b2Vec2 v = b->GetLinearVelocity();
+    if (auto* r = record(*this)) {
+        b2Vec2 v = r->with([](const auto& b) { return b.GetLinearVelocity(); });
         return {v.x, v.y};
     }
     return hasPendingVelocity_ ? pendingVelocity_ : glm::vec2(0.0f);
 }
 
 void Rigidbody2D::setVelocity(const glm::vec2& v) {
-    if (b2Body* b = b2(*this)) {
-        if (b->GetType() == b2_staticBody) return;
-        b->SetLinearVelocity(physics_detail::saneVec({v.x, v.y}, physics_detail::kMaxSpeed));
-        b->SetAwake(true);
-        scene().physics().impl().woke(*this);
+    if (auto* r = record(*this)) {
+        const bool moved = r->with([&](auto& b) {
+            if (b.GetType() == b2_staticBody) return false;
+            b.SetLinearVelocity(physics_detail::saneVec({v.x, v.y}, physics_detail::kMaxSpeed));
+            b.SetAwake(true);
+            return true;
+        });
+        if (moved) scene().physics().impl().woke(*this);
         return;
     }
     pendingVelocity_ = v;
@@ -65,14 +68,16 @@ void Rigidbody2D::setVelocity(const glm::vec2& v) {
 }
 
 float Rigidbody2D::angularVelocity() const {
-    if (b2Body* b = b2(*this)) return b->GetAngularVelocity() / kDeg;
+    if (auto* r = record(*this)) return r->with([](const auto& b) { return b.GetAngularVelocity(); }) / kDeg;
     return hasPendingAngular_ ? pendingAngular_ / kDeg : 0.0f;
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
-    if (b2Body* b = b2(*this)) {
-        b->SetAngularVelocity(physics_detail::saneFloat(degreesPerSecond * kDeg, physics_detail::kMaxSpeed));
-        b->SetAwake(true);
+    if (auto* r = record(*this)) {
+        r->with([&](auto& b) {
+            b.SetAngularVelocity(physics_detail::saneFloat(degreesPerSecond * kDeg, physics_detail::kMaxSpeed));
+            b.SetAwake(true);
+        });
         scene().physics().impl().woke(*this);
         return;
     }
@@ -82,16 +87,18 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::addForce(const glm::vec2& f) {
-    if (b2Body* b = b2(*this)) {
-        b->ApplyForceToCenter(physics_detail::saneVec({f.x, f.y}, 1.0e9f), true);
+    if (auto* r = record(*this)) {
+        r->with([&](auto& b) { b.ApplyForceToCenter(physics_detail::saneVec({f.x, f.y}, 1.0e9f), true); });
         scene().physics().impl().forcesApplied = true;
         scene().physics().impl().woke(*this);
     }
 }
 
 void Rigidbody2D::addImpulse(const glm::vec2& impulse) {
-    if (b2Body* b = b2(*this)) {
-        b->ApplyLinearImpulseToCenter(physics_detail::saneVec({impulse.x, impulse.y}, 1.0e9f), true);
+    if (auto* r = record(*this)) {
+        r->with([&](auto& b) {
+            b.ApplyLinearImpulseToCenter(physics_detail::saneVec({impulse.x, impulse.y}, 1.0e9f), true);
+        });
         scene().physics().impl().woke(*this);
     }
 }
@@ -116,8 +123,8 @@ void Rigidbody2D::queuePending() {
 }
 
 glm::vec2 Rigidbody2D::position() const {
-    if (b2Body* b = b2(*this)) {
-        b2Vec2 p = b->GetPosition();
+    if (auto* r = record(*this)) {
+        b2Vec2 p = r->xf().p;
         return {p.x, p.y};
     }
     glm::vec3 wp = transform().position();

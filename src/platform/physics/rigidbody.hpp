@@ -57,7 +57,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-    // Internal: the Box2D body (b2Body*), null while disabled.
+    // Internal: the physics world's record of the body, null while disabled.
     void* body() const { return body_; }
     // Internal: a velocity or move waits for the next step.
     bool hasPending() const { return hasPendingVelocity_ || hasPendingAngular_ || hasPendingMove_; }
