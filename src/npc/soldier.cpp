@@ -160,10 +160,19 @@ void Soldier::start() {
 }
 
 EnemyAK* Soldier::gun() const {
+    // The EnemyAK found on the gun, still alive, means its object, the gun then held, is alive
+    // too, so its token is still that object's own: while `enemygun` holds that very token it holds
+    // that object, and the gun's token need not be read.
+    EnemyAK* ak = gun_.get();
+    if (ak && enemygun.token() == gunToken_) return ak;
     GameObject* g = enemygun.get();
     if (!g) return nullptr;
-    if (!gun_ || &gun_->gameObject() != g) gun_ = Ref<EnemyAK>(g->getComponent<EnemyAK>());
-    return gun_.get();
+    if (!ak || &ak->gameObject() != g) {
+        ak = g->getComponent<EnemyAK>();
+        gun_ = Ref<EnemyAK>(ak);
+    }
+    gunToken_ = enemygun.token();
+    return ak;
 }
 
 IsDead* Soldier::bodyOf(size_t side, GameObject& target) {
@@ -293,10 +302,11 @@ void Soldier::steps(float dt) {
         angry = true;
         goBack = false;
     }
-    // 10. Fire at the other sides in range, one aim and one shot per side.
+    // 10. Fire at the other sides in range, one aim and one shot per side (none once dead).
     for (Side s : kind_->targetOrder) {
+        if (health <= 0) break;
         GameObject* t = closest[sideIndex(s)].get();
-        if (!t || health <= 0) continue;
+        if (!t) continue;
         if (planarDistance(here, t->transform().position()) >= stoppingDistance) continue;
         const IsDead* body = bodyOf(sideIndex(s), *t);
         if (!body || body->dead) continue;
