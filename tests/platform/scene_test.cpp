@@ -161,6 +161,68 @@ TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(scene().objectCount(), 0u);
 }
 
+// Objects queued for removal in one frame go once each, whatever the order of the queue: a child
+// queued before or after its parent, a grandchild, an object queued again, and objects queued by
+// a removal handler (one already gone with a removed tree, one elsewhere).
+TEST_F(SceneTest, QueuedRemovalsOfOneTreeRemoveEachObjectOnce) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> queue;  // of "p", "c", "g" (p's child c, c's child g), "x" (a root)
+        const char* handlerQueues;       // queued by p's removal handler, or null
+    };
+    const Case cases[] = {
+        {"child then parent", {"c", "p"}, nullptr},
+        {"parent then child", {"p", "c"}, nullptr},
+        {"grandchild, parent, child", {"g", "p", "c"}, nullptr},
+        {"parent twice", {"p", "p", "g"}, nullptr},
+        {"handler queues a child of its own tree", {"p", "x"}, "c"},
+        {"handler queues another root", {"c", "p"}, "x"},
+    };
+    class Queuer : public Component {
+    public:
+        std::function<void()> onRemoved;
+        void onDestroy() override {
+            if (onRemoved) onRemoved();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& p = probe("p");
+        GameObject& ch = probe("c", &p);
+        GameObject& g = probe("g", &ch);
+        GameObject& x = probe("x");
+        scene().bringToLife(p);
+        scene().bringToLife(x);
+        frames(1);
+        GameObject* byName[] = {&p, &ch, &g, &x};
+        auto named = [&](const char* n) {
+            for (GameObject* o : byName)
+                if (o->name == n) return o;
+            return static_cast<GameObject*>(nullptr);
+        };
+        if (c.handlerQueues) {
+            GameObject* target = named(c.handlerQueues);
+            p.addComponent<Queuer>()->onRemoved = [this, target] { scene().destroy(target); };
+        }
+        const Ref<GameObject> refs[] = {Ref<GameObject>(&p), Ref<GameObject>(&ch), Ref<GameObject>(&g),
+                                        Ref<GameObject>(&x)};
+        bool xQueued = c.handlerQueues && std::string(c.handlerQueues) == "x";
+        for (const char* n : c.queue) {
+            scene().destroy(named(n));
+            xQueued = xQueued || std::string(n) == "x";
+        }
+        gLog.clear();
+        frames(1);
+        for (const char* n : {"p", "c", "g"}) EXPECT_EQ(count(std::string(n) + ".destroy"), 1) << n;
+        EXPECT_EQ(count("x.destroy"), xQueued ? 1 : 0);
+        EXPECT_FALSE(refs[0] || refs[1] || refs[2]);
+        EXPECT_EQ(static_cast<bool>(refs[3]), !xQueued);
+        if (refs[3]) scene().destroy(refs[3].get());
+        frames(1);
+        EXPECT_EQ(scene().objectCount(), 0u);
+    }
+}
+
 // A scene stops calling the per-frame hooks a class lacks once it has seen that, also for new
 // components of the class; a component of another class still gets its hooks, however it is
 // attached (even under the registered type of its base class).

@@ -259,7 +259,8 @@ GameObject* Scene::instantiate(const Template& t, GameObject* parent) {
 void Scene::destroy(GameObject* o) {
     if (!o || !o->alive() || o->pendingRemoval_ || &o->scene() != this) return;
     o->pendingRemoval_ = true;
-    removals_.emplace_back(o);
+    o->removalSlot_ = removals_.size();
+    removals_.push_back(o);
 }
 
 void Scene::destroy(Component* c) {
@@ -718,9 +719,11 @@ void Scene::destroyNow(GameObject& root) {
         // Switching the tree off took it out of the indexes, unless a handler switched it on again.
         if (o->activeInHierarchy_ || o->placeTag_ >= 0) indexErase(*o, o->tagId_);
     }
-    // Children first, so no object outlives its parent pointer.
+    // Children first, so no object outlives its parent pointer. One still queued for removal
+    // leaves the queue with its tree.
     for (size_t i = end; i-- > base;) {
         GameObject* o = scratch_[i];
+        if (o->pendingRemoval_) removals_[o->removalSlot_] = nullptr;
         size_t slot = o->slot_;
         if (slot != objects_.size() - 1) {
             std::swap(objects_[slot], objects_.back());
@@ -772,7 +775,7 @@ void Scene::flushRemovals() {
     componentRemovals_.clear();
     // Removal handlers may remove more objects; those go in the same flush.
     for (size_t i = 0; i < removals_.size(); ++i) {
-        if (GameObject* o = removals_[i].get()) destroyNow(*o);
+        if (GameObject* o = removals_[i]) destroyNow(*o);
     }
     removals_.clear();
     compactHooks(updaters_, updaterHoles_, &Component::updateSlot_);

@@ -133,7 +133,8 @@ private:
     mutable size_t rootHoles_ = 0;
     void compactRoots() const;
     std::vector<Component*> startQueue_;  // null where a queued component was removed
-    std::vector<Ref<GameObject>> removals_;
+    // Objects queued for removal, each once (null where one went with an earlier one's tree).
+    std::vector<GameObject*> removals_;
     // Components in creation order that may have update() / fixedUpdate(): a component leaves
     // once its class is seen to have none, or when it is removed (a hole, closed up later).
     // One of a class already seen to have none is not entered at all.
