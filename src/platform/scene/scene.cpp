@@ -499,6 +499,7 @@ size_t firstAtOrPast(const std::vector<float>& v, float x, size_t hint) {
         }
     } else {
         hi = hint;
+        if (hint == 0 || before(hint - 1)) return hint;  // the asker has not crossed an entry
         for (size_t step = 1; step <= hi; step *= 2) {
             const size_t probe = hi - step;
             if (before(probe)) {
