@@ -150,8 +150,8 @@ PUSTOSH_REGISTER {
         const size_t i = sideIndex(s);
         t.property<Ref<GameObject>>(
             std::string("_closest") + sideInfo(s).fieldName,
-            [i](const EnemyAK& g) { return g.closest[i].held; },
-            [i](EnemyAK& g, const Ref<GameObject>& o) { g.closest[i].held = o; });
+            [i](const EnemyAK& g) { return g.closest[i].held(); },
+            [i](EnemyAK& g, const Ref<GameObject>& o) { g.closest[i].hold(o); });
     }
     t.field("pravo", &EnemyAK::pravo).field("levo", &EnemyAK::levo).field("razmer", &EnemyAK::razmer);
     for (size_t i = 0; i < kSideCount; ++i) {

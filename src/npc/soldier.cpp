@@ -541,12 +541,12 @@ PUSTOSH_REGISTER {
             const size_t i = sideIndex(s);
             t.property<Ref<GameObject>>(
                 std::string("_closest") + sideInfo(s).fieldName,
-                [i](const Soldier& so) { return so.closest[i].held; },
-                [i](Soldier& so, const Ref<GameObject>& o) { so.closest[i].held = o; });
+                [i](const Soldier& so) { return so.closest[i].held(); },
+                [i](Soldier& so, const Ref<GameObject>& o) { so.closest[i].hold(o); });
         }
         t.property<Ref<GameObject>>(
-            "_closestposition", [](const Soldier& so) { return so.closestposition.held; },
-            [](Soldier& so, const Ref<GameObject>& o) { so.closestposition.held = o; });
+            "_closestposition", [](const Soldier& so) { return so.closestposition.held(); },
+            [](Soldier& so, const Ref<GameObject>& o) { so.closestposition.hold(o); });
         t PUSTOSH_SOLDIER_FIELD(anim) PUSTOSH_SOLDIER_FIELD(oldX) PUSTOSH_SOLDIER_FIELD(levo)
             PUSTOSH_SOLDIER_FIELD(pravo) PUSTOSH_SOLDIER_FIELD(aimove) PUSTOSH_SOLDIER_FIELD(moveattack)
                 PUSTOSH_SOLDIER_FIELD(movetoposition) PUSTOSH_SOLDIER_FIELD(attackpoint)

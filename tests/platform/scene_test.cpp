@@ -286,6 +286,40 @@ TEST_F(SceneTest, NearestWithTagMatchesMeasuringEveryObject) {
     EXPECT_EQ(scene().nearestWithTag(*TagTable::instance().find("Untagged"), {0, 0, 0}), nullptr);
 }
 
+// A search starts at the first entry at or past its x whatever hint it is given (the hint written
+// back is that place), and finds what measuring every object finds: an asker that moved little, one
+// that crossed entries either way, one standing on equal x values, hints past the end.
+TEST_F(SceneTest, NearestWithTagStartsAtItsPlaceFromAnyHint) {
+    declareTags({"Near"});
+    const int near = *TagTable::instance().find("Near");
+    const float xs[] = {-3, -1, -1, 0, 2, 2, 2, 5, 9};
+    std::vector<GameObject*> made;
+    for (size_t i = 0; i < std::size(xs); ++i) {
+        GameObject& o = scene().createObject("n");
+        o.setTag("Near");
+        o.transform().setLocalPosition({xs[i], static_cast<float>(i % 3), 0.0f});
+        scene().bringToLife(o);
+        made.push_back(&o);
+    }
+    for (const float x : {-4.0f, -3.0f, -2.0f, -1.0f, -0.5f, 0.0f, 1.0f, 2.0f, 3.0f, 5.0f, 9.0f, 10.0f}) {
+        const glm::vec3 from{x, 1.0f, 0.0f};
+        GameObject* best = nullptr;
+        float bestD = std::numeric_limits<float>::infinity();
+        std::uint32_t place = 0;
+        for (size_t i = 0; i < made.size(); ++i) {
+            const glm::vec3 d = made[i]->transform().position() - from;
+            const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+            if (d2 < bestD) bestD = d2, best = made[i];
+            place += xs[i] < x ? 1 : 0;
+        }
+        for (std::uint32_t start = 0; start <= std::size(xs) + 2; ++start) {
+            std::uint32_t hint = start;
+            ASSERT_EQ(scene().nearestWithTag(near, from, hint), best) << "x " << x << " hint " << start;
+            EXPECT_EQ(hint, place) << "x " << x << " hint " << start;
+        }
+    }
+}
+
 TEST_F(SceneTest, TagIndexFollowsActivationTagChangesAndRemoval) {
     std::vector<GameObject*> enemies;
     for (int i = 0; i < 4; ++i) {

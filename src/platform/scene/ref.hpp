@@ -51,6 +51,8 @@ public:
     // The token's identity, without reading it: two handles with the same one hold the same
     // object, and a token is not reused while its object lives.
     const void* token() const { return life_.get(); }
+    // The address held, alive or not, without reading the token.
+    T* address() const { return ptr_; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -419,6 +419,7 @@ void Scene::placeErase(PlaceIndex& index, GameObject& o) const {
         index.xs.erase(index.xs.begin() + static_cast<std::ptrdiff_t>(i));
         index.rest.erase(index.rest.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    if (++index.departures == 0) index.departures = 1;
     o.placeTag_ = -1;
 }
 
@@ -495,6 +496,7 @@ size_t firstAtOrPast(const std::vector<float>& v, float x, size_t hint) {
         }
     } else {
         hi = hint;
+        if (hint == 0 || before(hint - 1)) return hint;  // the asker has not crossed an entry
         for (size_t step = 1; step <= hi; step *= 2) {
             const size_t probe = hi - step;
             if (before(probe)) {
@@ -543,11 +545,13 @@ GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from) const {
     return nearestWithTag(tagId, from, hint);
 }
 
-GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from, std::uint32_t& hint) const {
+GameObject* Scene::nearestWithTag(int tagId, const glm::vec3& from, std::uint32_t& hint,
+                                  std::uint32_t* departures) const {
     if (tagId < 0) return nullptr;
     const auto id = static_cast<size_t>(tagId);
     const PlaceIndex* index = id < placeIndex_.size() ? placeIndex_[id].get() : nullptr;
     if (!index || !index->pending.empty()) index = &placesOf(id);
+    if (departures) *departures = index->departures;
     const size_t at = firstAtOrPast(index->xs, from.x, hint);
     hint = static_cast<std::uint32_t>(at);
     return nearestFrom(*index, from, at);

@@ -92,7 +92,11 @@ public:
     // The same, starting the search in the index at `hint` (where the last question of this
     // asker began; written back for the next one). Any hint gives the same answer; a good one
     // (an asker that moved little) finds the place in a few steps.
-    GameObject* nearestWithTag(int tagId, const glm::vec3& from, std::uint32_t& hint) const;
+    // With `departures`, also gives how many entries have left the tag's index so far (never 0;
+    // it only grows, wrapping round past 0): while it stands still, every object found before is
+    // still there, so an asker that finds one at the same address again finds that very object.
+    GameObject* nearestWithTag(int tagId, const glm::vec3& from, std::uint32_t& hint,
+                               std::uint32_t* departures = nullptr) const;
 
     // --- time and delayed calls ------------------------------------------------------
     double time() const { return time_; }
@@ -161,6 +165,7 @@ private:
         std::vector<float> xs;              // ordered by (x, creation number)
         std::vector<PlaceRest> rest;        // alongside
         std::vector<GameObject*> pending;  // moved since their entry was written
+        std::uint32_t departures = 1;       // entries taken out so far (0 skipped)
         bool before(size_t i, size_t j) const {
             return xs[i] < xs[j] || (xs[i] == xs[j] && rest[i].object->id() < rest[j].object->id());
         }
