@@ -34,8 +34,12 @@ GameObject* EnemyAK::FindClosest(Side s) {
 void EnemyAK::aimAt(const glm::vec3& p) {
     const glm::vec3 g = transform().position();
     if (holding_) {
+        if (!holdChecked_) {
+            holdChecked_ = true;
+            holding_ = mayHold();
+        }
         // Finite values give a finite turn, so the noted aims leave the gun's place as it is.
-        if (std::isfinite(p.x + p.y + g.x + g.y + offset)) {
+        if (holding_ && std::isfinite(p.x + p.y + g.x + g.y + offset)) {
             held_ = true;
             heldFrom_ = g;
             heldAt_ = p;
@@ -62,6 +66,13 @@ void EnemyAK::aimFrom(const glm::vec3& g, const glm::vec3& p, float offs) {
 }
 
 void EnemyAK::holdAims() {
+    // Whether the gun may hold is asked at its first aim: its own placement and its parent's turn
+    // do not change before that.
+    holding_ = true;
+    holdChecked_ = held_ = false;
+}
+
+bool EnemyAK::mayHold() const {
     // A gun's place does not depend on its own turn or scale while its position and turn are
     // finite (see Transform::localMatrix): an aim not yet written then leaves every later place
     // read as it would be. A finite turn stays finite under a finite parent of about unit length,
@@ -71,9 +82,8 @@ void EnemyAK::holdAims() {
     const glm::quat& lr = t.localRotation();
     const glm::quat pr = t.parent() ? t.parent()->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const float n = glm::dot(pr, pr);
-    held_ = false;
-    holding_ = std::isfinite(lp.x + lp.y + lp.z + lr.x + lr.y + lr.z + lr.w + pr.x + pr.y + pr.z + pr.w) &&
-               n > 0.25f && n < 4.0f;
+    return std::isfinite(lp.x + lp.y + lp.z + lr.x + lr.y + lr.z + lr.w + pr.x + pr.y + pr.z + pr.w) && n > 0.25f &&
+           n < 4.0f;
 }
 
 void EnemyAK::writeHeldAim() {
@@ -140,8 +150,8 @@ PUSTOSH_REGISTER {
         const size_t i = sideIndex(s);
         t.property<Ref<GameObject>>(
             std::string("_closest") + sideInfo(s).fieldName,
-            [i](const EnemyAK& g) { return g.closest[i].held; },
-            [i](EnemyAK& g, const Ref<GameObject>& o) { g.closest[i].held = o; });
+            [i](const EnemyAK& g) { return g.closest[i].held(); },
+            [i](EnemyAK& g, const Ref<GameObject>& o) { g.closest[i].hold(o); });
     }
     t.field("pravo", &EnemyAK::pravo).field("levo", &EnemyAK::levo).field("razmer", &EnemyAK::razmer);
     for (size_t i = 0; i < kSideCount; ++i) {

@@ -67,10 +67,11 @@ class EnemyAK : public Component {
     float aimAngle_ = 0.0f;  // the angle about z that aimRotation_ was made from
     glm::quat aimRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     // The aim noted while held: the gun's place, the point and the offset when it was asked.
-    bool holding_ = false, held_ = false;
+    bool holding_ = false, holdChecked_ = false, held_ = false;
     float heldOffset_ = 0.0f;
     glm::vec3 heldFrom_{0.0f}, heldAt_{0.0f};
     void aimFrom(const glm::vec3& g, const glm::vec3& p, float offset);
+    bool mayHold() const;
     void writeHeldAim();
 };
 

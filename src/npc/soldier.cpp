@@ -160,10 +160,19 @@ void Soldier::start() {
 }
 
 EnemyAK* Soldier::gun() const {
+    // The EnemyAK found on the gun, still alive, means its object, the gun then held, is alive
+    // too, so its token is still that object's own: while `enemygun` holds that very token it holds
+    // that object, and the gun's token need not be read.
+    EnemyAK* ak = gun_.get();
+    if (ak && enemygun.token() == gunToken_) return ak;
     GameObject* g = enemygun.get();
     if (!g) return nullptr;
-    if (!gun_ || &gun_->gameObject() != g) gun_ = Ref<EnemyAK>(g->getComponent<EnemyAK>());
-    return gun_.get();
+    if (!ak || &ak->gameObject() != g) {
+        ak = g->getComponent<EnemyAK>();
+        gun_ = Ref<EnemyAK>(ak);
+    }
+    gunToken_ = enemygun.token();
+    return ak;
 }
 
 IsDead* Soldier::bodyOf(size_t side, GameObject& target) {
@@ -293,10 +302,11 @@ void Soldier::steps(float dt) {
         angry = true;
         goBack = false;
     }
-    // 10. Fire at the other sides in range, one aim and one shot per side.
+    // 10. Fire at the other sides in range, one aim and one shot per side (none once dead).
     for (Side s : kind_->targetOrder) {
+        if (health <= 0) break;
         GameObject* t = closest[sideIndex(s)].get();
-        if (!t || health <= 0) continue;
+        if (!t) continue;
         if (planarDistance(here, t->transform().position()) >= stoppingDistance) continue;
         const IsDead* body = bodyOf(sideIndex(s), *t);
         if (!body || body->dead) continue;
@@ -531,12 +541,12 @@ PUSTOSH_REGISTER {
             const size_t i = sideIndex(s);
             t.property<Ref<GameObject>>(
                 std::string("_closest") + sideInfo(s).fieldName,
-                [i](const Soldier& so) { return so.closest[i].held; },
-                [i](Soldier& so, const Ref<GameObject>& o) { so.closest[i].held = o; });
+                [i](const Soldier& so) { return so.closest[i].held(); },
+                [i](Soldier& so, const Ref<GameObject>& o) { so.closest[i].hold(o); });
         }
         t.property<Ref<GameObject>>(
-            "_closestposition", [](const Soldier& so) { return so.closestposition.held; },
-            [](Soldier& so, const Ref<GameObject>& o) { so.closestposition.held = o; });
+            "_closestposition", [](const Soldier& so) { return so.closestposition.held(); },
+            [](Soldier& so, const Ref<GameObject>& o) { so.closestposition.hold(o); });
         t PUSTOSH_SOLDIER_FIELD(anim) PUSTOSH_SOLDIER_FIELD(oldX) PUSTOSH_SOLDIER_FIELD(levo)
             PUSTOSH_SOLDIER_FIELD(pravo) PUSTOSH_SOLDIER_FIELD(aimove) PUSTOSH_SOLDIER_FIELD(moveattack)
                 PUSTOSH_SOLDIER_FIELD(movetoposition) PUSTOSH_SOLDIER_FIELD(attackpoint)

@@ -83,6 +83,7 @@ class Soldier : public Component {
     bool lastHitByPlayer_ = false;  // the last calibre hit came from the player's gun
     Ref<Player> player_;
     mutable Ref<EnemyAK> gun_;
+    mutable const void* gunToken_ = nullptr;  // the token `enemygun` held when gun_ was looked up
     LateBound dayNight_;
     // The walking animator's parameters, set every frame.
     AnimatorParam move_{"move"}, attack_{"attack"}, entering_{"vxodbe"};

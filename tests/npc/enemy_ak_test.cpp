@@ -15,14 +15,9 @@ namespace {
 class EnemyAKTest : public NpcTest {
   protected:
     EnemyAK* bareGun(glm::vec3 at = {}) {
-        GameObject& g = scene().createObject("Gun");
-        g.transform().setPosition(at);
-        auto* ak = static_cast<EnemyAK*>(g.addComponent("EnemyAK"));
-        GameObject& snd = scene().createObject("Shot", &g);
-        auto* a = static_cast<AudioSource*>(snd.addComponent("AudioSource"));
-        a->clip = "gunshot";
-        ak->akshot = Ref<AudioSource>(a);
-        scene().bringToLife(g);
+        EnemyAK* ak = gun(nullptr, 0.3f);
+        ak->transform().setPosition(at);
+        scene().bringToLife(ak->gameObject());
         return ak;
     }
 };

@@ -84,17 +84,24 @@ class NpcTest : public EngineTest {
         s->stoppingDistance = stopping;
         s->health = 100;
         o.addComponent<IsDead>();
-        GameObject& g = scene().createObject("Gun", &o);
-        g.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
+        EnemyAK* ak = gun(&o, cooldown);
+        ak->transform().setLocalPosition({0.0f, 1.0f, 0.0f});
+        s->enemygun = Ref<GameObject>(&ak->gameObject());
+        scene().bringToLife(o);
+        return {&o, s, ak, ak->akshot.get()};
+    }
+
+    // A gun (under `parent`, or a root) with cooldown `cooldown` and a sound counting its shots; not
+    // yet brought to life.
+    EnemyAK* gun(GameObject* parent, float cooldown) {
+        GameObject& g = scene().createObject("Gun", parent);
         auto* ak = static_cast<EnemyAK*>(g.addComponent("EnemyAK"));
         ak->startTimeBtwShots = cooldown;
         GameObject& snd = scene().createObject("Shot", &g);
         auto* a = static_cast<AudioSource*>(snd.addComponent("AudioSource"));
         a->clip = "gunshot";
         ak->akshot = Ref<AudioSource>(a);
-        s->enemygun = Ref<GameObject>(&g);
-        scene().bringToLife(o);
-        return {&o, s, ak, a};
+        return ak;
     }
 };
 

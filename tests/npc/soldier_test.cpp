@@ -190,6 +190,38 @@ TEST_F(SoldierTest, SeveralTargetsInRangeMeanSeveralAimsAndShotsInOneFrame) {
     EXPECT_EQ(firedInOneFrame(), 1);
 }
 
+// The gun a soldier fires is the EnemyAK on the object its `enemygun` holds now: handed another
+// gun it fires that one; with that gun's EnemyAK removed, none; given a new EnemyAK, that one.
+TEST_F(SoldierTest, FiresTheGunItHoldsNow) {
+    player({500, 0, 0});
+    Trooper bandit = soldier("EnemyBandits", {0, 0, 0}, 30.0f, 0.0f);
+    Trooper cs = soldier("EnemyClearSky", {10, 0, 0}, 1.0f);
+    (void)cs;
+    frames(2);
+    const int first = bandit.fired();
+    EXPECT_GT(first, 0);
+    EnemyAK* other = gun(bandit.object, 0.0f);
+    scene().bringToLife(other->gameObject());
+    bandit.soldier->enemygun = Ref<GameObject>(&other->gameObject());
+    frames(3);  // the new gun finds its targets in its first update, then fires
+    EXPECT_EQ(bandit.fired(), first);
+    AudioSource* sound = other->akshot.get();
+    GameObject& held = other->gameObject();
+    EXPECT_GT(sound->plays(), 0);
+    scene().destroy(other);
+    frames(1);  // removed at the end of the frame
+    const int second = sound->plays();
+    frames(2);
+    EXPECT_EQ(bandit.fired(), first);
+    EXPECT_EQ(sound->plays(), second);
+    auto* fresh = static_cast<EnemyAK*>(held.addComponent("EnemyAK"));
+    fresh->startTimeBtwShots = 0.0f;
+    fresh->akshot = Ref<AudioSource>(sound);
+    frames(3);
+    EXPECT_GT(sound->plays(), second);
+    EXPECT_EQ(bandit.fired(), first);
+}
+
 TEST_F(SoldierTest, DamageByCalibreAlsoOnTheDeadAndPostsAndBubbles) {
     struct Case {
         const char* tag;

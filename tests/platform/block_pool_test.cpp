@@ -150,6 +150,46 @@ TEST_F(PooledLifecycleTest, AnObjectMadeInARemovedOnesMemoryIsNewInEveryWay) {
                                               "shot.start"}));
 }
 
+// A life token is made when a handle first asks for one; a handle taken at any moment of an
+// object's life (or none at all) reads the same as if the token had been there from the start.
+TEST_F(PooledLifecycleTest, AHandleTakenAtAnyMomentEmptiesWhenItsObjectGoes) {
+    enum class When { Never, BeforeLife, Alive, QueuedForRemoval, InOwnOnDestroy };
+    const When cases[] = {When::Never, When::BeforeLife, When::Alive, When::QueuedForRemoval, When::InOwnOnDestroy};
+    for (When when : cases) {
+        SCOPED_TRACE(static_cast<int>(when));
+        GameObject& o = probe("held");
+        auto* p = o.getComponent<LifeProbe>();
+        Ref<GameObject> object;
+        Ref<Component> component;
+        bool aliveInDestroy = true;
+        auto take = [&] {
+            object = Ref<GameObject>(&o);
+            component = Ref<Component>(p);
+        };
+        if (when == When::BeforeLife) take();
+        scene().bringToLife(o);
+        frames(1);
+        if (when == When::Alive) take();
+        if (when == When::InOwnOnDestroy)
+            p->onDestroyed = [&](LifeProbe& self) {
+                take();
+                aliveInDestroy = self.alive() && self.gameObject().alive();
+            };
+        EXPECT_TRUE(o.alive());
+        scene().destroy(&o);
+        if (when == When::QueuedForRemoval) take();
+        if (when != When::Never && when != When::InOwnOnDestroy) {
+            EXPECT_EQ(object.get(), &o);
+            EXPECT_EQ(component.get(), p);
+        }
+        frames(1);
+        EXPECT_TRUE(aliveInDestroy);  // the hooks of removal still see a live object
+        EXPECT_FALSE(object);
+        EXPECT_FALSE(component);
+        EXPECT_EQ(object.token() == nullptr, when == When::Never);
+    }
+}
+
 TEST_F(PooledLifecycleTest, AComponentRemovedBeforeItsStartLeavesTheStartQueue) {
     // x waits for its start ahead of y; x is removed, and z is made in the memory x left.
     GameObject& x = probe("x");

@@ -41,6 +41,46 @@ using TransformTest = EngineTest;
 
 constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
 
+// The product worked out entry by entry gives the general product's bits for every mix of the
+// values where signs of zeros, tiny and huge products, mirroring and non-finite values matter:
+// every rotation, position and scale of the tables below against each other, then random picks
+// of each component from the awkward values.
+TEST(TransformProductTest, TermByTermProductEqualsTheGeneralOne) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float awkward[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -0.75f, 2.0f, kDenormal, -kDenormal, 1e-30f, -1e-25f,
+                             1e-20f, 3e38f, -3e38f, 1e20f, inf, -inf, nan, 0.70710677f, -0.70710677f};
+    std::vector<glm::quat> turns = {glm::quat(1, 0, 0, 0),     glm::quat(-1, 0, 0, 0),     glm::quat(1, -0.0f, -0.0f, 0),
+                                    glm::quat(0, 0, 0, 1),     glm::quat(-0.0f, -0.0f, -0.0f, -1), glm::quat(0, 0, 1, 0),
+                                    glm::quat(0, -0.0f, 1, -0.0f), glm::quat(2, 0, 0, 0),  glm::quat(1e20f, 0, 0, 1e20f),
+                                    glm::quat(nan, 0, 0, 0),   glm::quat(1, 0, 0, inf),    glm::quat(0.5f, 0.5f, 0.5f, 0.5f)};
+    for (float z : {0.0f, 1.0f, 30.0f, 90.0f, 180.0f, 200.0f, 270.0f, 359.0f})
+        for (float y : {0.0f, 180.0f}) turns.push_back(Transform::eulerToQuat({0.0f, y, z}));
+    turns.push_back(Transform::eulerToQuat({10.0f, 20.0f, 30.0f}));
+    const std::vector<glm::vec3> places = {{0, 0, 0},          {-0.0f, -0.0f, -0.0f}, {1, -2, 0},
+                                           {-3.5f, 0.25f, -1}, {-kDenormal, kDenormal, -0.0f}, {3e38f, -3e38f, 0},
+                                           {inf, 0, 0},        {0, nan, 0},          {-1e-30f, 1e-30f, 5}};
+    const std::vector<glm::vec3> scales = {{1, 1, 1},       {-1, 1, 1},        {1, -1, 1},          {0, -0.0f, 1},
+                                           {-0.0f, 0, -0.0f}, {2.5f, 0.5f, 1}, {1e-30f, -1e-30f, 1}, {3e38f, 3e38f, 1},
+                                           {kDenormal, 1, 1}, {inf, 1, 1},     {1, nan, 1},         {-2, -3, -4}};
+    auto expectSame = [](const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+        const glm::mat4 quick = Transform::composeLocalQuick(p, q, s), general = Transform::composeLocal(p, q, s);
+        ASSERT_TRUE(sameBits(quick, general)) << "p (" << p.x << ", " << p.y << ", " << p.z << ") q (" << q.w << ", "
+                                              << q.x << ", " << q.y << ", " << q.z << ") s (" << s.x << ", " << s.y
+                                              << ", " << s.z << ")\n quick   " << show(quick) << "\n general "
+                                              << show(general);
+    };
+    for (const glm::quat& q : turns)
+        for (const glm::vec3& p : places)
+            for (const glm::vec3& s : scales) expectSame(p, q, s);
+    std::mt19937 rng(2024);
+    auto pick = [&] { return awkward[rng() % std::size(awkward)]; };
+    for (int i = 0; i < 20000; ++i) {
+        const glm::quat q = rng() % 2 ? glm::quat(pick(), pick(), pick(), pick())
+                                      : glm::normalize(glm::quat(pick(), pick(), pick(), pick()));
+        expectSame({pick(), pick(), pick()}, q, {pick(), pick(), pick()});
+    }
+}
+
 TEST_F(TransformTest, KeptLocalMatrixEqualsTheFreshProductThroughEveryKindOfChange) {
     GameObject& parent = scene().createObject("parent");
     GameObject& child = scene().createObject("child", &parent);

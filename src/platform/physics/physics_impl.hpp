@@ -215,24 +215,26 @@ struct Proxy : LinePooled, Record {
     // moved leaf meets, side by side (its body, its candidate pairs, which note when it changed:
     // the pair search reads no collider unchanged), then its leaf, as the leaf's refit reads it,
     // and the body placement the leaf was last fitted to.
+    // The refit of a one-part collider that moved reads these two lines only.
     Body* body = nullptr;  // attached body (a rigidbody's or `own`)
     IndexList candIdx;
     std::uint64_t serial = 0;  // the collider's creation order
     int layer = 0;
-    bool leafMoved = false;  // reinserted since the last pair search
     int leaf = -1;
-    int leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
-    int partCount = 0;  // 0 until built
+    // A one-part collider's bounds about its body's origin for the turn `boundsTurn` (before the
+    // shape's skin is added): a refit that only moves it adds the new position, no shape read.
+    float boundsSkin = 0.0f;
+    std::int8_t leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
+    std::int8_t partCount = 0;  // 0 until built
+    bool leafMoved = false;  // reinserted since the last pair search
     bool boundsKnown = false;  // cleared when the shape is rebuilt (see boundsTurn)
+    b2Vec2 boundsHi{0.0f, 0.0f};
     b2Transform leafXf{b2Vec2(0.0f, 0.0f), zeroRot()};
     // Its leaf's fat bounds as the tree holds them (read here, not from the tree).
     b2AABB fat{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
     b2AABB box{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};  // the bounds of its parts placed at leafXf
-    // A one-part collider's bounds about its body's origin for the turn `boundsTurn` (before the
-    // shape's skin is added): a refit that only moves it adds the new position, no shape read.
     b2Rot boundsTurn = zeroRot();
-    b2Vec2 boundsLo{0.0f, 0.0f}, boundsHi{0.0f, 0.0f};
-    float boundsSkin = 0.0f;
+    b2Vec2 boundsLo{0.0f, 0.0f};
     ShapeKind kind = ShapeKind::Box;
     bool dirty = true;    // attachment to re-evaluate and shape to rebuild
     bool queued = false;  // in Impl::dirtyProxies

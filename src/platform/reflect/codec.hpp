@@ -319,4 +319,19 @@ class RefSlots {
     };
 };
 
+// What a kept value of a type that cannot hold references notes: nothing (and no path may have
+// been resolved for it).
+struct NoRefSlots {
+    template <class M>
+    bool note(M&, const ObjectIndex&, int resolved) {
+        return resolved == 0;
+    }
+    template <class M>
+    void relink(M&, GameObject* const*) const {}
+    bool empty() const { return true; }
+};
+
+template <class M>
+using RefSlotsFor = std::conditional_t<RefWalk<M>::kAny, RefSlots, NoRefSlots>;
+
 }  // namespace pustosh::reflect

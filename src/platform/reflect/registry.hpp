@@ -2,6 +2,7 @@
 // The component registry: every component type is registered once, next to its class, with
 // its fields and operations under the names scene data, buttons, delayed calls, animation
 // events and scenarios use. Program-wide static fields are registered as "Class.field".
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,6 +48,10 @@ public:
     // Sets the field of `c`. `objects` are the new copy's objects in the order the template
     // creates them; references the value holds are pointed at these.
     virtual void apply(Component& c, GameObject* const* objects) const = 0;
+    // Its size, and a move of it to `at` (that many bytes, aligned to 16): a template's values are
+    // kept side by side in one block, in the order a copy sets them.
+    virtual std::size_t bytes() const = 0;
+    virtual PreparedValue* moveTo(void* at) = 0;
 };
 
 // Positions of a template's objects in the order it creates them, while its checked copy exists.

@@ -11,6 +11,7 @@
 // table: reflect::type<Firearm>(row.name, "weapons", [row] { return std::make_unique<Firearm>(row); }).
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -44,12 +45,14 @@ struct PreparedMember final : PreparedValue {
     PreparedMember(M T::*m, const M& v) : member(m), value(v) {}
     M T::*member;
     M value;
-    RefSlots refs;
+    [[no_unique_address]] RefSlotsFor<M> refs;
     void apply(Component& c, GameObject* const* objects) const override {
         M& dst = static_cast<T&>(c).*member;
         dst = value;
         if constexpr (RefWalk<M>::kAny) refs.relink(dst, objects);
     }
+    std::size_t bytes() const override { return sizeof(*this); }
+    PreparedValue* moveTo(void* at) override { return new (at) PreparedMember(std::move(*this)); }
 };
 
 // A value read from data once, handed to a property's setter for each new copy of a template.
@@ -58,7 +61,7 @@ struct PreparedProperty final : PreparedValue {
     PreparedProperty(std::function<void(T&, const M&)> s, M v) : set(std::move(s)), value(std::move(v)) {}
     std::function<void(T&, const M&)> set;
     M value;
-    RefSlots refs;
+    [[no_unique_address]] RefSlotsFor<M> refs;
     void apply(Component& c, GameObject* const* objects) const override {
         if constexpr (RefWalk<M>::kAny && std::is_copy_constructible_v<M>) {
             if (!refs.empty()) {
@@ -71,6 +74,8 @@ struct PreparedProperty final : PreparedValue {
         (void)objects;
         set(static_cast<T&>(c), value);
     }
+    std::size_t bytes() const override { return sizeof(*this); }
+    PreparedValue* moveTo(void* at) override { return new (at) PreparedProperty(std::move(*this)); }
 };
 
 template <class T>

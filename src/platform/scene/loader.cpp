@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <new>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -62,7 +64,7 @@ class TemplatePlan {
     std::vector<glm::vec3> vectors;
     std::vector<glm::quat> rotations;
     std::vector<const reflect::TypeInfo*> types;
-    std::vector<std::unique_ptr<reflect::PreparedValue>> values;
+    std::vector<std::unique_ptr<reflect::PreparedValue>> values;  // while the build is written down
     std::vector<DataField> dataFields;
     // Nested templates whose JSON the data fields point into.
     std::vector<std::shared_ptr<const Template>> nested;
@@ -87,6 +89,43 @@ class TemplatePlan {
     };
     std::vector<Run> run;
 
+    // The kept values moved side by side into one block by finish(), in the order a copy sets
+    // them (a copy reads them in a few neighbouring lines instead of one scattered block each).
+    class PackedValues {
+      public:
+        PackedValues() = default;
+        PackedValues(const PackedValues&) = delete;
+        PackedValues& operator=(const PackedValues&) = delete;
+        ~PackedValues() { clear(); }
+        void pack(std::vector<std::unique_ptr<reflect::PreparedValue>>& from) {
+            clear();
+            auto rounded = [](std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; };
+            std::size_t total = 0;
+            for (auto& v : from) total += rounded(v->bytes());
+            if (total == 0) return;
+            block_ = static_cast<std::byte*>(::operator new(total, std::align_val_t{kAlign}));
+            std::size_t at = 0;
+            for (auto& v : from) {
+                values_.push_back(v->moveTo(block_ + at));
+                at += rounded(v->bytes());
+            }
+            from.clear();
+        }
+        const reflect::PreparedValue* operator[](std::size_t i) const { return values_[i]; }
+
+      private:
+        static constexpr std::size_t kAlign = 16;
+        std::byte* block_ = nullptr;
+        std::vector<reflect::PreparedValue*> values_;
+        void clear() {
+            for (reflect::PreparedValue* v : values_) v->~PreparedValue();
+            values_.clear();
+            if (block_) ::operator delete(block_, std::align_val_t{kAlign});
+            block_ = nullptr;
+        }
+    };
+    PackedValues packed;
+
     // Packs the steps for replay once the build is written down; false for a build too large
     // for the packed numbers (it is then built from its JSON each time).
     bool finish() {
@@ -97,6 +136,7 @@ class TemplatePlan {
             if (s.op == Op::AddComponent && ++counts[static_cast<size_t>(s.object)] > kMost) return false;
         run.clear();
         run.reserve(steps.size());
+        packed.pack(values);
         for (const Step& s : steps) {
             if (s.object < 0 || s.object > kMost || s.slot > kMost) return false;
             Run r{};
@@ -115,7 +155,7 @@ class TemplatePlan {
                 case Op::Scale: r.vector = &vectors[a]; break;
                 case Op::Rotation: r.rotation = &rotations[a]; break;
                 case Op::AddComponent: r.type = types[a]; break;
-                case Op::Field: r.value = values[a].get(); break;
+                case Op::Field: r.value = packed[a]; break;
                 case Op::Tag:
                 case Op::Layer:
                 case Op::Active:

@@ -1,6 +1,6 @@
 #pragma once
-// Lifetime tokens and weak handles. Every scene object and component owns a token that
-// turns false when it is removed; a Ref<T> checks it before handing out the pointer, so a
+// Lifetime tokens and weak handles. Every scene object and component has a token (made on first
+// need) that turns false when it is removed; a Ref<T> checks it before handing out the pointer, so a
 // soldier holding its removed gun, or a button holding a removed pickup, sees null instead
 // of a dangling pointer. Objects, components and their tokens live in pooled blocks
 // (block_pool.hpp): the fight makes and removes them by the thousand.
@@ -12,19 +12,28 @@ namespace pustosh {
 
 class Object : public pool::Pooled {
 public:
-    Object() : alive_(std::allocate_shared<bool>(pool::Allocator<bool>{}, true)) {}
+    Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { *alive_ = false; }
+    virtual ~Object() { markDead(); }
 
-    bool alive() const { return *alive_; }
-    const std::shared_ptr<bool>& lifeToken() const { return alive_; }
+    bool alive() const { return !dead_; }
+    // Made when a handle first asks for it: most shots and their parts are never held by one,
+    // and then their making and removal allocate and release no token.
+    const std::shared_ptr<bool>& lifeToken() const {
+        if (!alive_) alive_ = std::allocate_shared<bool>(pool::Allocator<bool>{}, !dead_);
+        return alive_;
+    }
 
 protected:
-    void markDead() { *alive_ = false; }
+    void markDead() {
+        dead_ = true;
+        if (alive_) *alive_ = false;
+    }
 
 private:
-    std::shared_ptr<bool> alive_;
+    mutable std::shared_ptr<bool> alive_;
+    bool dead_ = false;
 };
 
 template <class T>
@@ -42,6 +51,8 @@ public:
     // The token's identity, without reading it: two handles with the same one hold the same
     // object, and a token is not reused while its object lives.
     const void* token() const { return life_.get(); }
+    // The address held, alive or not, without reading the token.
+    T* address() const { return ptr_; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

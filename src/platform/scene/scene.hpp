@@ -92,12 +92,16 @@ public:
     // The same, starting the search in the index at `hint` (where the last question of this
     // asker began; written back for the next one). Any hint gives the same answer; a good one
     // (an asker that moved little) finds the place in a few steps.
-    GameObject* nearestWithTag(int tagId, const glm::vec3& from, std::uint32_t& hint) const;
+    // With `departures`, also gives how many entries have left the tag's index so far (never 0;
+    // it only grows, wrapping round past 0): while it stands still, every object found before is
+    // still there, so an asker that finds one at the same address again finds that very object.
+    GameObject* nearestWithTag(int tagId, const glm::vec3& from, std::uint32_t& hint,
+                               std::uint32_t* departures = nullptr) const;
 
     // --- time and delayed calls ------------------------------------------------------
     double time() const { return time_; }
     void schedule(Component& target, std::string_view operation, float seconds);
-    size_t pendingCalls() const { return delayed_.size(); }
+    size_t pendingCalls() const;
 
     // --- frame phases (called by Engine) ---------------------------------------------
     void advanceTime(double gameDt) { time_ += gameDt; }
@@ -133,7 +137,8 @@ private:
     mutable size_t rootHoles_ = 0;
     void compactRoots() const;
     std::vector<Component*> startQueue_;  // null where a queued component was removed
-    std::vector<Ref<GameObject>> removals_;
+    // Objects queued for removal, each once (null where one went with an earlier one's tree).
+    std::vector<GameObject*> removals_;
     // Components in creation order that may have update() / fixedUpdate(): a component leaves
     // once its class is seen to have none, or when it is removed (a hole, closed up later).
     // One of a class already seen to have none is not entered at all.
@@ -161,6 +166,7 @@ private:
         std::vector<float> xs;              // ordered by (x, creation number)
         std::vector<PlaceRest> rest;        // alongside
         std::vector<GameObject*> pending;  // moved since their entry was written
+        std::uint32_t departures = 1;       // entries taken out so far (0 skipped)
         bool before(size_t i, size_t j) const {
             return xs[i] < xs[j] || (xs[i] == xs[j] && rest[i].object->id() < rest[j].object->id());
         }
@@ -182,7 +188,18 @@ private:
     GameObject* nearestFrom(const PlaceIndex& index, const glm::vec3& from, size_t start) const;
     friend class GameObject;
     const std::vector<GameObject*>& tagList(size_t id) const;
-    std::vector<DelayedCall> delayed_;  // min-heap by (due, seq)
+    // Delayed calls run in (due, seq) order. Calls of one delay come due in the order they were
+    // scheduled while game time runs forward, so each delay (the first kCallLanes seen) keeps a
+    // plain queue of them; a call that would come due before the last one of its lane waits in a
+    // heap instead. A dispatch takes the earliest of the lanes' first calls and the heap's top.
+    struct CallLane {
+        std::uint32_t delayBits;  // the delay's float bits
+        std::vector<DelayedCall> calls;
+        size_t head = 0;  // calls before it have run
+    };
+    static constexpr size_t kCallLanes = 16;
+    std::vector<CallLane> lanes_;
+    std::vector<DelayedCall> delayed_;  // min-heap by (due, seq): the calls no lane took
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextComponentOrder_ = 1;
     std::uint64_t nextCallSeq_ = 1;

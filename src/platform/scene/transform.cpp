@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/game_object.hpp"
@@ -68,6 +72,57 @@ bool finite(const glm::vec4& v) {
 
 }  // namespace
 
+// The product T * R * S without the general products. For finite values every entry of T * R and
+// of (T * R) * S is a sum in which at most one term can be other than zero (the others are a zero
+// of the identity's or of the scale's times a finite number: a zero signed by the two signs). Such
+// a sum is that one term plus any of the zeros, and a sum of zeros is -0 only when every term is
+// -0 (round to nearest). So each column is its one term per entry, worked out with the same
+// operations glm uses, plus a zero that is -0 exactly where all the other terms are:
+// - (T * R)[j] = R[j] + (the signs of t where every entry of R[j] is negative, else +0), t = p + 0;
+// - ((T * R) * S)[j] = (T * R)[j] * s[j] + a zero that is -0 where every (T * R)[k][i] (k != j) and
+//   t[i], each times a zero signed like s[j], is -0;
+// - column 3 is (t, 1).
+// Anything not finite (in the position, the scale or the rotation's entries) goes through the
+// general product. transform_test checks this against composeLocal.
+glm::mat4 Transform::composeLocalQuick(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+#if defined(__SSE2__)
+    // The rotation as glm's mat3_cast makes it.
+    const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+    const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+    const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+    const __m128 r0 = _mm_setr_ps(1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy), 0.0f);
+    const __m128 r1 = _mm_setr_ps(2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx), 0.0f);
+    const __m128 r2 = _mm_setr_ps(2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy), 0.0f);
+    const __m128 pv = _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+    const __m128 sv = _mm_setr_ps(s.x, s.y, s.z, 0.0f);
+    const __m128 zero = _mm_setzero_ps();
+    // x - x is 0 for a finite x and NaN otherwise.
+    auto finiteLanes = [&](__m128 v) { return _mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(v, v), zero)); };
+    if ((finiteLanes(r0) & finiteLanes(r1) & finiteLanes(r2) & finiteLanes(pv) & finiteLanes(sv)) != 0xF)
+        return composeLocal(p, q, s);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 t = _mm_add_ps(pv, zero);  // lane 3 is +0 here, 1 in the matrix
+    const __m128 tSigns = _mm_and_ps(t, sign);
+    auto turned = [&](__m128 r) { return _mm_add_ps(r, (_mm_movemask_ps(r) & 7) == 7 ? tSigns : zero); };
+    const __m128 a0 = turned(r0), a1 = turned(r1), a2 = turned(r2);
+    auto scaled = [&](__m128 main, __m128 other1, __m128 other2, float sj) {
+        const __m128 by = _mm_set1_ps(sj);
+        const __m128 flip = _mm_and_ps(by, sign);
+        __m128 z = _mm_and_ps(_mm_xor_ps(other1, flip), _mm_xor_ps(other2, flip));
+        z = _mm_and_ps(_mm_and_ps(z, _mm_xor_ps(tSigns, flip)), sign);
+        return _mm_add_ps(_mm_mul_ps(main, by), z);
+    };
+    glm::mat4 m;
+    _mm_storeu_ps(&m[0][0], scaled(a0, a1, a2, s.x));
+    _mm_storeu_ps(&m[1][0], scaled(a1, a0, a2, s.y));
+    _mm_storeu_ps(&m[2][0], scaled(a2, a0, a1, s.z));
+    m[3] = glm::vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
+    return m;
+#else
+    return composeLocal(p, q, s);
+#endif
+}
+
 // Why a new position needs only the last column: with T = translate(I, p), R = mat4_cast(q) and
 // S = scale(I, s), T's column 3 is (p + 0, 1) for finite p (the identity's zeros are added to p,
 // which turns -0 into +0 and leaves everything else), and every other column of T, R and S is the
@@ -83,7 +138,7 @@ const glm::mat4& Transform::localMatrix() const {
     const bool finitePlace = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     const auto signs = static_cast<unsigned char>((p.x < 0.0f ? 1 : 0) | (p.y < 0.0f ? 2 : 0) | (p.z < 0.0f ? 4 : 0));
     if (turnDirty_ || signs != signs_ || !finitePlace) {
-        local_ = composeLocal(localPosition_, localRotation_, localScale_);
+        local_ = composeLocalQuick(localPosition_, localRotation_, localScale_);
         turnDirty_ = !(finitePlace && finite(local_[0]) && finite(local_[1]) && finite(local_[2]));
         signs_ = signs;
     } else {

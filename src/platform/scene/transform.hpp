@@ -67,6 +67,9 @@ public:
     // The same product worked out from scratch every time (what localMatrix() must equal bit
     // for bit).
     static glm::mat4 composeLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
+    // The same product with the same bits, worked out entry by entry for finite values (most
+    // entries of it are a single term); through composeLocal for anything else.
+    static glm::mat4 composeLocalQuick(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
 private:
     // The flags and the values a move reads come first, the matrices after them.
