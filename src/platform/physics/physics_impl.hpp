@@ -286,13 +286,6 @@ struct Pair {
     std::uint32_t cand = 0;  // the candidate it was found as
     bool dead = false;  // ended early by a collider leaving the world; its proxies may be gone
     bool still = false;  // found touching again in this step's search (its candidate is unchanged)
-    // What its events carry, kept from the colliders' records when it was found (they do not
-    // change while it lasts), so that a continuing pair is listed without reading either record:
-    // 1: a's object has no stay handler, 2: b's — as last seen, never more than the records say.
-    unsigned char staySkip = 0;
-    Collider* ca = nullptr;
-    Collider* cb = nullptr;
-    std::uint64_t regA = 0, regB = 0;
     bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
     bool sameKey(const Pair& o) const { return lo == o.lo && hi == o.hi; }
 };
@@ -308,7 +301,6 @@ struct Event {
     Collider* a = nullptr;
     Collider* b = nullptr;
     std::uint64_t regA = 0, regB = 0;
-    std::uint32_t pair = 0;  // a stay's entry in Impl::pairs
 };
 
 class LayerFilter : public b2ContactFilter {
@@ -364,7 +356,6 @@ struct PhysicsWorld::Impl {
     std::uint64_t eventsAt = 0;  // `removals` when the step's events were listed
     std::uint64_t hooksForgotten = 0;  // times a collider's noHooks was cleared
     std::uint64_t hooksAt = 0;         // `hooksForgotten` when the step's events were listed
-    std::uint64_t stayHooksAt = 0;     // `hooksForgotten` when the pairs' staySkip were last taken
     std::uint64_t nextBodyId = 1;
     std::vector<Proxy*> dirtyProxies;  // colliders to attach at the next flush
     // Bodies whose mass must be worked out again, and bodies with a velocity or move to apply
@@ -501,7 +492,7 @@ struct PhysicsWorld::Impl {
     std::vector<GameObject*> bodyWalk;  // addBody's walk over the objects below a new body
     void findPairs();
     void dispatchEvents();
-    bool deliver(physics_detail::EventKind kind, Collider& self, Collider& other,
+    void deliver(physics_detail::EventKind kind, Collider& self, Collider& other,
                  const physics_detail::Event& e);
     // Whether side (1: a, 2: b) of a listed event has no handler for it on its object.
     bool skips(const physics_detail::Event& e, unsigned char side) const;

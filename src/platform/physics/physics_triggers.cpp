@@ -387,66 +387,45 @@ void PhysicsWorld::Impl::dispatchEvents() {
     // three event lists, each in key order. The set is committed before anything is delivered,
     // so that a collider switched off by a handler ends the pairs it is in right now.
     for (auto& list : events) list.clear();
-    // A continuing pair is listed from what it kept. Its stay flags may lag behind what its
-    // colliders learned since (a delivery to an object with no stay handler then runs no handler
-    // and teaches the pair); after a component joined an object they are all taken again.
-    const bool hooksKept = stayHooksAt == hooksForgotten;
-    auto skipOf = [](EventKind k, const Pair& p) -> unsigned char {
+    auto add = [&](EventKind k, const Pair& p) {
         const unsigned char no = missingBit(k);
-        return ((p.a->noHooks & no) ? 1 : 0) | ((p.b->noHooks & no) ? 2 : 0);
-    };
-    auto add = [&](EventKind k, const Pair& p, unsigned char skip, std::uint32_t at) {
-        events[static_cast<size_t>(k)].push_back(Event{k, skip, p.ca, p.cb, p.regA, p.regB, at});
+        const unsigned char skip = ((p.a->noHooks & no) ? 1 : 0) | ((p.b->noHooks & no) ? 2 : 0);
+        events[static_cast<size_t>(k)].push_back(
+            Event{k, skip, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
     };
     auto enter = [&](const Pair& p, EventKind k) {
-        const auto at = static_cast<std::uint32_t>(found.size());  // its place in the new set
-        candidates[p.cand].pair = static_cast<std::int32_t>(at);
+        candidates[p.cand].pair = static_cast<std::int32_t>(found.size());  // its place in the new set
         found.push_back(p);
-        add(k, p, k == EventKind::Enter ? skipOf(k, p) : p.staySkip, at);
-    };
-    // A pair from the search takes what it keeps from its colliders' records.
-    auto fresh = [&](Pair& p) -> Pair& {
-        p.ca = p.a->collider;
-        p.cb = p.b->collider;
-        p.regA = p.a->reg;
-        p.regB = p.b->reg;
-        p.staySkip = skipOf(EventKind::Stay, p);
-        return p;
+        add(k, p);
     };
     found.clear();
     size_t j = 0;
     for (Pair& p : pairs) {
         if (p.dead) continue;  // ended by a collider leaving the world: told its exit then
-        while (j < entering.size() && entering[j] < p) enter(fresh(entering[j++]), EventKind::Enter);
+        while (j < entering.size() && entering[j] < p) enter(entering[j++], EventKind::Enter);
         // Found again as a new candidate (its old one was dropped meanwhile): it goes on.
         if (j < entering.size() && entering[j].sameKey(p)) {
             p.still = false;
-            enter(fresh(entering[j++]), EventKind::Stay);
+            enter(entering[j++], EventKind::Stay);
         } else if (p.still) {
             p.still = false;
-            if (!hooksKept) p.staySkip = skipOf(EventKind::Stay, p);
             enter(p, EventKind::Stay);
         } else {
-            add(EventKind::Exit, p, skipOf(EventKind::Exit, p), 0);
+            add(EventKind::Exit, p);
         }
     }
-    for (; j < entering.size(); ++j) enter(fresh(entering[j]), EventKind::Enter);
+    for (; j < entering.size(); ++j) enter(entering[j], EventKind::Enter);
     pairs.swap(found);
-    stayHooksAt = hooksForgotten;
     // The colliders' lists of their pairs are worked out only when one is needed (pairsOf).
-    const unsigned committed = ++commits;
+    ++commits;
     // The event lists are member scratch: handlers cannot start another step.
     eventsAt = removals;
     hooksAt = hooksForgotten;
-    // A stay delivered to an object with no stay handler: its pair remembers that side.
-    auto learned = [&](const Event& e, unsigned char side) {
-        if (e.kind == EventKind::Stay && commits == committed) pairs[e.pair].staySkip |= side;
-    };
     for (const auto& list : events)
         for (const Event& e : list) {
             if (owner.shuttingDown()) return;
-            if (!skips(e, 1) && deliver(e.kind, *e.a, *e.b, e)) learned(e, 1);
-            if (!skips(e, 2) && deliver(e.kind, *e.b, *e.a, e)) learned(e, 2);
+            if (!skips(e, 1)) deliver(e.kind, *e.a, *e.b, e);
+            if (!skips(e, 2)) deliver(e.kind, *e.b, *e.a, e);
         }
 }
 
@@ -466,7 +445,7 @@ void PhysicsWorld::Impl::componentAdded(GameObject& o) {
         }
 }
 
-bool PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other, const Event& e) {
+void PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other, const Event& e) {
     GameObject& o = self.gameObject();
     // Enter and stay only while the pair is still in the world: a handler may have switched one
     // side off (its exit has then been delivered already). Looked at only after a collider left
@@ -487,7 +466,7 @@ bool PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
         if (c->missingHooks() & missing) continue;
-        if (!valid()) return false;
+        if (!valid()) return;
         if (!c->isActiveAndEnabled()) {
             none = false;
             continue;
@@ -504,11 +483,7 @@ bool PhysicsWorld::Impl::deliver(EventKind kind, Collider& self, Collider& other
         if (!(c->missingHooks() & missing)) none = false;
     }
     if (none)
-        if (Proxy* x = self.proxy()) {
-            x->noHooks |= missing;
-            return true;
-        }
-    return false;
+        if (Proxy* x = self.proxy()) x->noHooks |= missing;
 }
 
 }  // namespace pustosh
