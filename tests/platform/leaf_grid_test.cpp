@@ -28,7 +28,9 @@ b2AABB box(float x0, float y0, float x1, float y1) {
     return b;
 }
 
-bool sameBits(const b2AABB& a, const b2AABB& b) { return std::memcmp(&a, &b, sizeof(b2AABB)) == 0; }
+bool sameBits(const b2AABB& a, const b2AABB& b) {
+    return std::memcmp(&a, &b, sizeof(b2AABB)) == 0;
+}
 
 std::string show(const b2AABB& b) {
     return "[" + std::to_string(b.lowerBound.x) + "," + std::to_string(b.lowerBound.y) + " .. " +
@@ -36,7 +38,9 @@ std::string show(const b2AABB& b) {
 }
 
 // Each leaf's collider stands for a number (its slot), so sets found can be compared.
-Proxy* tag(std::size_t i) { return reinterpret_cast<Proxy*>(static_cast<std::uintptr_t>(i + 1) * 16); }
+Proxy* tag(std::size_t i) {
+    return reinterpret_cast<Proxy*>(static_cast<std::uintptr_t>(i + 1) * 16);
+}
 
 // A grid and a tree fed the same calls, with the fat bounds each leaf was given.
 struct Twin {
@@ -109,7 +113,8 @@ struct Twin {
                 const auto slot = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(p) / 16 - 1);
                 b2RayCastOutput out;
                 if (!twin->leaves[slot].fat.RayCast(&out, in)) return in.maxFraction;
-                if (out.fraction < fraction || (out.fraction == fraction && p < best)) best = p, fraction = out.fraction;
+                if (out.fraction < fraction || (out.fraction == fraction && p < best))
+                    best = p, fraction = out.fraction;
                 return std::min(fraction, in.maxFraction);
             }
             float RayCastCallback(const b2RayCastInput& in, int32 id) {
@@ -133,20 +138,20 @@ struct Twin {
 // Boxes of every kind: points, shots, a character, bin edges, far away, huge, wider than any bin.
 const std::vector<b2AABB>& shapes() {
     static const std::vector<b2AABB> list = {
-        box(0, 0, 0, 0),                 // a point at the origin
-        box(-0.2f, 1.0f, -0.2f, 1.0f),   // a point left of it
-        box(0.1f, 0.9f, 1.2f, 1.02f),    // a shot flying along x
-        box(-0.6f, 0, 0.6f, 2.1f),       // a character
-        box(31.9f, 0, 32.1f, 1),         // across a bin edge
-        box(-64.0f, -1, -63.75f, 1),     // starting on one
-        box(12.5f, 0.4f, 26.3f, 0.6f),   // a shot's long lead
-        box(-30, -5, 30, 5),             // an area
-        box(999990, 0, 1000000, 1),      // at the edge of the world
+        box(0, 0, 0, 0),                // a point at the origin
+        box(-0.2f, 1.0f, -0.2f, 1.0f),  // a point left of it
+        box(0.1f, 0.9f, 1.2f, 1.02f),   // a shot flying along x
+        box(-0.6f, 0, 0.6f, 2.1f),      // a character
+        box(31.9f, 0, 32.1f, 1),        // across a bin edge
+        box(-64.0f, -1, -63.75f, 1),    // starting on one
+        box(12.5f, 0.4f, 26.3f, 0.6f),  // a shot's long lead
+        box(-30, -5, 30, 5),            // an area
+        box(999990, 0, 1000000, 1),     // at the edge of the world
         box(-1000000, -3, -999999, 3),
         box(-10000, -10000, 10000, 10000),  // the largest collider
-        box(-3e6f, 0, 3e6f, 1),          // wider than any bin
-        box(5e6f, 0, 5.1e6f, 1),         // farther than bins reach
-        box(2, 1e6f, 3, 1e6f + 1),       // high up
+        box(-3e6f, 0, 3e6f, 1),             // wider than any bin
+        box(5e6f, 0, 5.1e6f, 1),            // farther than bins reach
+        box(2, 1e6f, 3, 1e6f + 1),          // high up
     };
     return list;
 }
@@ -154,9 +159,8 @@ const std::vector<b2AABB>& shapes() {
 TEST(LeafGridTest, FatBoundsRefilesAndQueriesMatchTheTreeForEveryKindOfLeaf) {
     // Every shape as a leaf, then moved by a table of steps (still, a little, out of its bounds,
     // back, far, onto a bin edge, shrinking after a fast move), checked after each call.
-    const std::vector<b2Vec2> steps = {{0, 0},        {0.05f, 0}, {1.1f, 0},    {-1.1f, 0.2f}, {0, -3},
-                                       {40, 0},       {0, 0},     {0, 0},       {-0.125f, 0},  {500, -500},
-                                       {1e-7f, 0},    {0, 0}};
+    const std::vector<b2Vec2> steps = {{0, 0}, {0.05f, 0}, {1.1f, 0},    {-1.1f, 0.2f}, {0, -3},    {40, 0},
+                                       {0, 0}, {0, 0},     {-0.125f, 0}, {500, -500},   {1e-7f, 0}, {0, 0}};
     Twin twin;
     const auto& list = shapes();
     for (std::size_t i = 0; i < list.size(); ++i) twin.create(i, list[i]);
@@ -176,8 +180,8 @@ TEST(LeafGridTest, FatBoundsRefilesAndQueriesMatchTheTreeForEveryKindOfLeaf) {
     }
     // Queries no leaf was made for: everything, an inverted box, one of no numbers.
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    for (const b2AABB& q : {box(-inf, -inf, inf, inf), box(5, 5, -5, -5), box(nan, 0, nan, 1), box(0, nan, 1, nan),
-                            box(-1e30f, -1, 1e30f, 1), box(0.25f, 0.5f, 0.25f, 0.5f)})
+    for (const b2AABB& q : {box(-inf, -inf, inf, inf), box(5, 5, -5, -5), box(nan, 0, nan, 1),
+                            box(0, nan, 1, nan), box(-1e30f, -1, 1e30f, 1), box(0.25f, 0.5f, 0.25f, 0.5f)})
         twin.checkQuery(q);
 }
 
@@ -236,7 +240,8 @@ TEST(LeafGridTest, LeavesOfNoNumbersAreFoundByEveryQueryTheyOverlap) {
     LeafGrid grid;
     std::vector<b2AABB> fat(odd.size());
     for (std::size_t i = 0; i < odd.size(); ++i) grid.create(odd[i], tag(i), fat[i]);
-    for (const b2AABB& q : {box(0, 0, 1, 1), box(-5, -5, 5, 5), box(1e6f, 0, 1e6f, 0), box(nan, nan, nan, nan)}) {
+    for (const b2AABB& q :
+         {box(0, 0, 1, 1), box(-5, -5, 5, 5), box(1e6f, 0, 1e6f, 0), box(nan, nan, nan, nan)}) {
         std::vector<Proxy*> found, expected;
         grid.query(q, [&](Proxy* p) { found.push_back(p); });
         for (std::size_t i = 0; i < odd.size(); ++i)

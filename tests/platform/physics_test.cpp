@@ -1339,6 +1339,12 @@ TEST_F(PhysicsTest, ABodyWithoutABox2DBodyMovesBitForBitAsOneWithIt) {
              o.transform().setPosition({1.0f + 0.37f * static_cast<float>(f), 2.0f - 0.11f * static_cast<float>(f), 0.0f});
              if (f % 7 == 3) o.transform().setRotation(glm::angleAxis(0.3f * static_cast<float>(f), glm::vec3(0, 0, 1)));
          }},
+        {"pushed by code while it moves",
+         [](int f, GameObject& o, Rigidbody2D& rb) {
+             if (f == 0) rb.setVelocity({1.0f, 0.5f});
+             if (f % 3 == 1) o.transform().setPosition({0.2f * static_cast<float>(f), 1.0f, 0.0f});
+             if (f == 30) rb.setGravityScale(1.0f);
+         }},
         {"a velocity, then none",
          [](int f, GameObject&, Rigidbody2D& rb) {
              if (f == 0) rb.setVelocity({3.0f, -1.3f});

@@ -1,8 +1,10 @@
 // The scene runtime: lifecycle order, activation, tag index, deferred removal, delayed calls,
 // time scale and templates.
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,68 @@ TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(count("child.disable"), 1);
     EXPECT_EQ(scene().find("a"), nullptr);
     EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+// Objects queued for removal in one frame go once each, whatever the order of the queue: a child
+// queued before or after its parent, a grandchild, an object queued again, and objects queued by
+// a removal handler (one already gone with a removed tree, one elsewhere).
+TEST_F(SceneTest, QueuedRemovalsOfOneTreeRemoveEachObjectOnce) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> queue;  // of "p", "c", "g" (p's child c, c's child g), "x" (a root)
+        const char* handlerQueues;       // queued by p's removal handler, or null
+    };
+    const Case cases[] = {
+        {"child then parent", {"c", "p"}, nullptr},
+        {"parent then child", {"p", "c"}, nullptr},
+        {"grandchild, parent, child", {"g", "p", "c"}, nullptr},
+        {"parent twice", {"p", "p", "g"}, nullptr},
+        {"handler queues a child of its own tree", {"p", "x"}, "c"},
+        {"handler queues another root", {"c", "p"}, "x"},
+    };
+    class Queuer : public Component {
+    public:
+        std::function<void()> onRemoved;
+        void onDestroy() override {
+            if (onRemoved) onRemoved();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& p = probe("p");
+        GameObject& ch = probe("c", &p);
+        GameObject& g = probe("g", &ch);
+        GameObject& x = probe("x");
+        scene().bringToLife(p);
+        scene().bringToLife(x);
+        frames(1);
+        GameObject* byName[] = {&p, &ch, &g, &x};
+        auto named = [&](const char* n) {
+            for (GameObject* o : byName)
+                if (o->name == n) return o;
+            return static_cast<GameObject*>(nullptr);
+        };
+        if (c.handlerQueues) {
+            GameObject* target = named(c.handlerQueues);
+            p.addComponent<Queuer>()->onRemoved = [this, target] { scene().destroy(target); };
+        }
+        const Ref<GameObject> refs[] = {Ref<GameObject>(&p), Ref<GameObject>(&ch), Ref<GameObject>(&g),
+                                        Ref<GameObject>(&x)};
+        bool xQueued = c.handlerQueues && std::string(c.handlerQueues) == "x";
+        for (const char* n : c.queue) {
+            scene().destroy(named(n));
+            xQueued = xQueued || std::string(n) == "x";
+        }
+        gLog.clear();
+        frames(1);
+        for (const char* n : {"p", "c", "g"}) EXPECT_EQ(count(std::string(n) + ".destroy"), 1) << n;
+        EXPECT_EQ(count("x.destroy"), xQueued ? 1 : 0);
+        EXPECT_FALSE(refs[0] || refs[1] || refs[2]);
+        EXPECT_EQ(static_cast<bool>(refs[3]), !xQueued);
+        if (refs[3]) scene().destroy(refs[3].get());
+        frames(1);
+        EXPECT_EQ(scene().objectCount(), 0u);
+    }
 }
 
 // A scene stops calling the per-frame hooks a class lacks once it has seen that, also for new
@@ -385,6 +449,81 @@ TEST_F(SceneTest, DelayedCallsRunAfterGameTimeStackAndFreezeUnderTimeScaleZero) 
     EXPECT_EQ(p->calls, 2);
     frames(10);
     EXPECT_EQ(p->calls, 2);
+}
+
+// Fires once per call, noting its id, and may schedule one more call on itself from inside.
+class TestTimer : public Component {
+public:
+    int id = 0;
+    float again = -1.0f;  // the delay of the follow-up, or none when negative
+    std::vector<int>* fired = nullptr;
+    void Fire() {
+        fired->push_back(id);
+        if (again >= 0.0f) {
+            const float d = again;
+            again = -1.0f;
+            invoke("Fire", d);
+        }
+    }
+};
+
+PUSTOSH_REGISTER { reflect::type<TestTimer>("TestTimer", "test").op("Fire", &TestTimer::Fire); }
+
+// Delayed calls run in the order of (due time, order of scheduling), each at the first dispatch
+// where it is due (within a microsecond) and not one scheduled during that dispatch: checked
+// against a plain model over more distinct delays than the scene keeps queues for, repeated
+// delays, zero and tiny delays, follow-ups scheduled from inside a call and frames of several
+// lengths.
+TEST_F(SceneTest, DelayedCallsRunInDueOrderWhateverTheirDelays) {
+    const float delays[] = {0.0f, 0.1f, 0.1f, 0.05f, 1.0f, 0.02f, 0.0200001f, 0.3f, 0.07f, 0.11f, 0.13f, 0.17f,
+                            0.19f, 0.23f, 0.29f, 0.31f, 0.37f, 0.41f, 0.43f, 0.47f, 0.5f, 1e-7f, 0.04f, 0.06f};
+    const float frameLengths[] = {0.02f, 0.016f, 0.05f, 0.0f, 0.033f};
+    struct Pending {
+        double due;
+        std::uint64_t seq;
+        int id;
+        float again;
+    };
+    std::vector<Pending> model;
+    std::uint64_t seq = 0;
+    std::vector<int> fired, expected;
+    std::vector<TestTimer*> timers;
+    std::mt19937 rng(77);
+    for (int frame = 0; frame < 120; ++frame) {
+        // A few new calls between frames, some with a follow-up.
+        for (int k = static_cast<int>(rng() % 4); k > 0; --k) {
+            GameObject& o = scene().spawn("t" + std::to_string(timers.size()));
+            auto* t = o.addComponent<TestTimer>();
+            t->id = static_cast<int>(timers.size());
+            t->fired = &fired;
+            const float d = delays[rng() % std::size(delays)];
+            const float again = rng() % 3 == 0 ? delays[rng() % std::size(delays)] : -1.0f;
+            t->again = again;
+            timers.push_back(t);
+            t->invoke("Fire", d);
+            model.push_back({scene().time() + static_cast<double>(d), seq++, t->id, again});
+        }
+        engine->frame(frameLengths[rng() % std::size(frameLengths)]);
+        // The model's dispatch at the time the frame reached.
+        const double until = scene().time() + 1e-6;
+        const std::uint64_t limit = seq;
+        for (;;) {
+            auto best = model.end();
+            for (auto it = model.begin(); it != model.end(); ++it)
+                if (it->seq < limit && it->due <= until &&
+                    (best == model.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)))
+                    best = it;
+            if (best == model.end()) break;
+            const Pending call = *best;
+            model.erase(best);
+            expected.push_back(call.id);
+            if (call.again >= 0.0f)
+                model.push_back({scene().time() + static_cast<double>(call.again), seq++, call.id, -1.0f});
+        }
+        ASSERT_EQ(fired, expected) << "frame " << frame;
+    }
+    EXPECT_EQ(scene().pendingCalls(), model.size());
+    EXPECT_GT(fired.size(), 150u);
 }
 
 TEST_F(SceneTest, DelayedCallOfARemovedComponentIsDropped) {

@@ -23,14 +23,17 @@ struct FreeBody {
         kFixedRotation = 0x0010,
         kEnabled = 0x0020,
     };
-    // b2Body's state, its sweep's parts as fields of their own: what the passes after the step
-    // read of a body at rest first (its placement, angle and flags), then what a step of a moving
-    // body reads, then the rest.
+    // b2Body's state, its sweep's parts as fields of their own: first (one cache line) what the
+    // passes around the step read and write of a body at rest that code places (its placement,
+    // angle, flags and sweep), then what a step of a moving body reads, then the rest.
     b2Transform xf;
     float a = 0.0f;  // the sweep's angle
     std::uint16_t flags = 0;
     std::uint8_t bodyType = b2_staticBody;
     b2Vec2 c{0.0f, 0.0f};  // the sweep's centre
+    b2Vec2 c0{0.0f, 0.0f};
+    float a0 = 0.0f;  // (the sweep's alpha0 stays 0: it changes only in time-of-impact solving)
+    b2Vec2 localCenter{0.0f, 0.0f};
     b2Vec2 linearVelocity{0.0f, 0.0f};
     float angularVelocity = 0.0f;
     b2Vec2 force{0.0f, 0.0f};
@@ -41,8 +44,6 @@ struct FreeBody {
     float I = 0.0f, invI = 0.0f;
     float linearDamping = 0.0f, angularDamping = 0.0f;
     float gravityScale = 1.0f;
-    b2Vec2 localCenter{0.0f, 0.0f}, c0{0.0f, 0.0f};
-    float a0 = 0.0f;  // (the sweep's alpha0 stays 0: it changes only in time-of-impact solving)
 
     // As b2Body's constructor from the definition.
     void init(const b2BodyDef& def);

@@ -27,8 +27,7 @@ void LeafGrid::file(std::uint32_t id, const b2AABB& fat, Proxy* proxy) {
     const std::uint32_t level = levelFor(fat);
     auto& buckets = levels_[level];
     if (buckets.empty()) buckets.resize(level == kWide ? 1 : kBuckets);
-    const std::uint32_t bucket =
-        level == kWide ? 0 : static_cast<std::uint32_t>(static_cast<std::size_t>(binOf(fat.lowerBound.x, level)) & (kBuckets - 1));
+    const std::uint32_t bucket = bucketOf(fat.lowerBound.x, level);
     if (level != kWide) {
         // A width's rounding is far below a thousandth of it.
         const float width = fat.upperBound.x - fat.lowerBound.x;
@@ -108,8 +107,7 @@ bool LeafGrid::move(std::int32_t id, const b2AABB& box, const b2Vec2& displaceme
     fat = next;
     Proxy* proxy = entry.proxy;
     const std::uint32_t level = levelFor(next);
-    if (level == leaf.level &&
-        (level == kWide || (static_cast<std::size_t>(binOf(next.lowerBound.x, level)) & (kBuckets - 1)) == leaf.bucket)) {
+    if (level == leaf.level && bucketOf(next.lowerBound.x, level) == leaf.bucket) {
         entry.fat = next;  // the same bucket: refiled in place
         return true;
     }

@@ -8,7 +8,7 @@
 // number of buckets per level (bin number modulo the count): leaves of other bins met in a
 // bucket are told apart by the same bounds test as the rest.
 //
-// A leaf is a line of the bucket it is in (its fat bounds and its collider), so that filing a
+// A leaf is half a line of the bucket it is in (its fat bounds and its collider), so that filing a
 // shot is a push onto a list and finding what a box meets reads the lists of a few bins. The fat
 // bounds are the ones a Box2D dynamic tree gives the same calls, to the bit: the shape's bounds
 // grown by b2_aabbExtension, and when a moving leaf is refiled, grown b2_aabbMultiplier times
@@ -33,7 +33,9 @@ struct Proxy;
 namespace grid_bins {
 inline constexpr int kFinest = -3;  // the finest bin is 2^kFinest units wide
 inline constexpr std::uint32_t kLevels = 24;
-constexpr float power(int e) { return e < 0 ? 0.5f * power(e + 1) : e > 0 ? 2.0f * power(e - 1) : 1.0f; }
+constexpr float power(int e) {
+    return e < 0 ? 0.5f * power(e + 1) : e > 0 ? 2.0f * power(e - 1) : 1.0f;
+}
 // A bin's width on each level (sign 1) or its inverse (-1): powers of two, so that x times the
 // inverse is exact.
 constexpr std::array<float, kLevels> table(int sign) {
@@ -89,6 +91,11 @@ class LeafGrid {
     static std::int64_t binOf(float x, std::uint32_t level) {
         return static_cast<std::int64_t>(std::floor(x * kPerUnit[level]));
     }
+    // The bucket of the bin of x (a leaf's lower x) on a level.
+    static std::uint32_t bucketOf(float x, std::uint32_t level) {
+        if (level == kWide) return 0;
+        return static_cast<std::uint32_t>(static_cast<std::size_t>(binOf(x, level)) & (kBuckets - 1));
+    }
     static std::uint32_t levelFor(const b2AABB& fat);
     void file(std::uint32_t id, const b2AABB& fat, Proxy* proxy);
     void unfile(std::uint32_t id);
@@ -102,7 +109,7 @@ class LeafGrid {
     // Per level: more than any leaf's width there (the width as worked out, a little more for
     // its rounding), kept from the widest leaf ever filed there.
     std::array<float, kLevels + 1> reach_{};
-    std::uint32_t used_ = 0;                // levels with leaves, one bit each
+    std::uint32_t used_ = 0;  // levels with leaves, one bit each
     std::vector<Leaf> leaves_;
     std::uint32_t free_ = UINT32_MAX;
     int count_ = 0;

@@ -479,7 +479,6 @@ struct PhysicsWorld::Impl {
             if (((mask >> l) & 1u) && trees[static_cast<size_t>(l)]) f(*trees[static_cast<size_t>(l)]);
         if (mask == kAllLayers && trees[kOddLayers]) f(*trees[kOddLayers]);
     }
-    const physics_detail::LeafGrid& treeOf(const Proxy& x) const { return *trees[static_cast<size_t>(x.leafTree)]; }
     void dropCandidate(std::uint32_t k);
     // Ends the collider's touching pairs now (it leaves the world): their partners are added to
     // `partners` from the returned place on (a list used as a stack: an exit handler that takes

@@ -143,6 +143,7 @@ private:
     std::uint64_t id_;
     size_t rootSlot_ = static_cast<size_t>(-1);  // place in the scene's root list while a root
     size_t slot_ = 0;                             // index in the scene's object list
+    size_t removalSlot_ = 0;                      // place in the scene's removal queue while pending
     ComponentList components_;
     std::string tag_ = "Untagged";
 

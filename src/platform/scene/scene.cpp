@@ -3,8 +3,10 @@
 #include "platform/scene/frame_profile.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <typeinfo>
 
@@ -259,7 +261,8 @@ GameObject* Scene::instantiate(const Template& t, GameObject* parent) {
 void Scene::destroy(GameObject* o) {
     if (!o || !o->alive() || o->pendingRemoval_ || &o->scene() != this) return;
     o->pendingRemoval_ = true;
-    removals_.emplace_back(o);
+    o->removalSlot_ = removals_.size();
+    removals_.push_back(o);
 }
 
 void Scene::destroy(Component* c) {
@@ -597,25 +600,71 @@ void Scene::schedule(Component& target, std::string_view operation, float second
                      target.gameObject().path());
         return;
     }
-    delayed_.push_back({time_ + static_cast<double>(seconds), nextCallSeq_++, Ref<Component>(&target), op});
+    DelayedCall call{time_ + static_cast<double>(seconds), nextCallSeq_++, Ref<Component>(&target), op};
+    const auto bits = std::bit_cast<std::uint32_t>(seconds);
+    CallLane* lane = nullptr;
+    for (CallLane& l : lanes_)
+        if (l.delayBits == bits) {
+            lane = &l;
+            break;
+        }
+    if (!lane && lanes_.size() < kCallLanes) lane = &lanes_.emplace_back(CallLane{bits, {}, 0});
+    if (lane && (lane->head == lane->calls.size() || lane->calls.back().due <= call.due)) {
+        lane->calls.push_back(std::move(call));
+        return;
+    }
+    delayed_.push_back(std::move(call));
     std::push_heap(delayed_.begin(), delayed_.end(),
                    [](const DelayedCall& a, const DelayedCall& b) { return callBefore(b.due, b.seq, a.due, a.seq); });
 }
 
+size_t Scene::pendingCalls() const {
+    size_t n = delayed_.size();
+    for (const CallLane& l : lanes_) n += l.calls.size() - l.head;
+    return n;
+}
+
 void Scene::runDelayedCalls() {
     auto later = [](const DelayedCall& a, const DelayedCall& b) { return callBefore(b.due, b.seq, a.due, a.seq); };
-    // Calls scheduled while dispatching wait for the next frame, even with a zero delay.
+    // Calls scheduled while dispatching wait for the next frame, even with a zero delay: a lane
+    // whose first call is one of them has nothing more this time (its later calls are newer).
     const std::uint64_t limit = nextCallSeq_;
     std::vector<DelayedCall> deferred;
     // Frame lengths are single-precision: a call due after 0.1 s comes with the fifth 0.02 s frame.
     constexpr double kSlack = 1e-6;
-    while (!delayed_.empty() && delayed_.front().due <= time_ + kSlack) {
-        std::pop_heap(delayed_.begin(), delayed_.end(), later);
-        DelayedCall call = std::move(delayed_.back());
-        delayed_.pop_back();
-        if (call.seq >= limit) {
-            deferred.push_back(std::move(call));
-            continue;
+    const double until = time_ + kSlack;
+    for (;;) {
+        while (!delayed_.empty() && delayed_.front().seq >= limit) {
+            std::pop_heap(delayed_.begin(), delayed_.end(), later);
+            deferred.push_back(std::move(delayed_.back()));
+            delayed_.pop_back();
+        }
+        const DelayedCall* best = delayed_.empty() ? nullptr : &delayed_.front();
+        CallLane* from = nullptr;
+        for (CallLane& l : lanes_) {
+            if (l.head == l.calls.size()) continue;
+            const DelayedCall& c = l.calls[l.head];
+            if (c.seq >= limit) continue;
+            if (!best || callBefore(c.due, c.seq, best->due, best->seq)) {
+                best = &c;
+                from = &l;
+            }
+        }
+        if (!best || !(best->due <= until)) break;
+        DelayedCall call{};
+        if (from) {
+            call = std::move(from->calls[from->head++]);
+            if (from->head == from->calls.size()) {
+                from->calls.clear();
+                from->head = 0;
+            } else if (from->head >= 64 && from->head * 2 >= from->calls.size()) {
+                from->calls.erase(from->calls.begin(), from->calls.begin() + static_cast<std::ptrdiff_t>(from->head));
+                from->head = 0;
+            }
+        } else {
+            std::pop_heap(delayed_.begin(), delayed_.end(), later);
+            call = std::move(delayed_.back());
+            delayed_.pop_back();
         }
         Component* c = call.target.get();
         if (!c || c->removed_) continue;
@@ -722,9 +771,11 @@ void Scene::destroyNow(GameObject& root) {
         // Switching the tree off took it out of the indexes, unless a handler switched it on again.
         if (o->activeInHierarchy_ || o->placeTag_ >= 0) indexErase(*o, o->tagId_);
     }
-    // Children first, so no object outlives its parent pointer.
+    // Children first, so no object outlives its parent pointer. One still queued for removal
+    // leaves the queue with its tree.
     for (size_t i = end; i-- > base;) {
         GameObject* o = scratch_[i];
+        if (o->pendingRemoval_) removals_[o->removalSlot_] = nullptr;
         size_t slot = o->slot_;
         if (slot != objects_.size() - 1) {
             std::swap(objects_[slot], objects_.back());
@@ -776,7 +827,7 @@ void Scene::flushRemovals() {
     componentRemovals_.clear();
     // Removal handlers may remove more objects; those go in the same flush.
     for (size_t i = 0; i < removals_.size(); ++i) {
-        if (GameObject* o = removals_[i].get()) destroyNow(*o);
+        if (GameObject* o = removals_[i]) destroyNow(*o);
     }
     removals_.clear();
     compactHooks(updaters_, updaterHoles_, &Component::updateSlot_);

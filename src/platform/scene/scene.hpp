@@ -101,7 +101,7 @@ public:
     // --- time and delayed calls ------------------------------------------------------
     double time() const { return time_; }
     void schedule(Component& target, std::string_view operation, float seconds);
-    size_t pendingCalls() const { return delayed_.size(); }
+    size_t pendingCalls() const;
 
     // --- frame phases (called by Engine) ---------------------------------------------
     void advanceTime(double gameDt) { time_ += gameDt; }
@@ -137,7 +137,8 @@ private:
     mutable size_t rootHoles_ = 0;
     void compactRoots() const;
     std::vector<Component*> startQueue_;  // null where a queued component was removed
-    std::vector<Ref<GameObject>> removals_;
+    // Objects queued for removal, each once (null where one went with an earlier one's tree).
+    std::vector<GameObject*> removals_;
     // Components in creation order that may have update() / fixedUpdate(): a component leaves
     // once its class is seen to have none, or when it is removed (a hole, closed up later).
     // One of a class already seen to have none is not entered at all.
@@ -187,7 +188,18 @@ private:
     GameObject* nearestFrom(const PlaceIndex& index, const glm::vec3& from, size_t start) const;
     friend class GameObject;
     const std::vector<GameObject*>& tagList(size_t id) const;
-    std::vector<DelayedCall> delayed_;  // min-heap by (due, seq)
+    // Delayed calls run in (due, seq) order. Calls of one delay come due in the order they were
+    // scheduled while game time runs forward, so each delay (the first kCallLanes seen) keeps a
+    // plain queue of them; a call that would come due before the last one of its lane waits in a
+    // heap instead. A dispatch takes the earliest of the lanes' first calls and the heap's top.
+    struct CallLane {
+        std::uint32_t delayBits;  // the delay's float bits
+        std::vector<DelayedCall> calls;
+        size_t head = 0;  // calls before it have run
+    };
+    static constexpr size_t kCallLanes = 16;
+    std::vector<CallLane> lanes_;
+    std::vector<DelayedCall> delayed_;  // min-heap by (due, seq): the calls no lane took
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextComponentOrder_ = 1;
     std::uint64_t nextCallSeq_ = 1;
