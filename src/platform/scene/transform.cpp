@@ -67,7 +67,13 @@ glm::mat4 Transform::composeLocal(const glm::vec3& position, const glm::quat& ro
 namespace {
 
 bool finite(const glm::vec4& v) {
+#if defined(__SSE2__)
+    // x - x is 0 for a finite x and NaN otherwise.
+    const __m128 x = _mm_loadu_ps(&v.x);
+    return _mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(x, x), _mm_setzero_ps())) == 0xF;
+#else
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+#endif
 }
 
 }  // namespace
