@@ -24,7 +24,8 @@ constexpr Side kGunRefreshOrder[] = {Side::Military, Side::CS,     Side::Freedom
 
 void EnemyAK::update(float) {
     const glm::vec3 from = transform().position();  // the searches move nothing
-    for (Side s : kGunRefreshOrder) closest[sideIndex(s)].refresh(scene(), sideTagId(s), from);
+    const Scene& sc = scene();
+    for (Side s : kGunRefreshOrder) closest[sideIndex(s)].refresh(sc, sideTagId(s), from);
 }
 
 GameObject* EnemyAK::FindClosest(Side s) {

@@ -279,7 +279,8 @@ void Soldier::steps(float dt) {
     // 5.
     Fonarik();
     // 6.
-    for (Side s : kind_->refreshOrder) closest[sideIndex(s)].refresh(scene(), sideTagId(s), start);
+    const Scene& world = scene();
+    for (Side s : kind_->refreshOrder) closest[sideIndex(s)].refresh(world, sideTagId(s), start);
     // 7.
     bool walked = false;
     if (!onposition && health > 0) {

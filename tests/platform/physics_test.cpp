@@ -2,6 +2,7 @@
 // switched off, handlers that change the scene mid-dispatch, layers, queries, bodies following
 // gravity, mirrored placement, physics.json and determinism.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -1553,6 +1554,58 @@ TEST_F(PhysicsTest, SteppingIsDeterministic) {
     };
     const std::uint64_t first = run();
     EXPECT_EQ(run(), first);
+}
+
+// A body's collider list keeps attach order through every way of taking one out: the first
+// (kept in the list itself), one of the rest, the last, one not listed, and lists that grow.
+TEST(BodyColliderListTest, KeepsAttachOrderThroughAddsAndRemovals) {
+    using physics_detail::Proxy;
+    using physics_detail::ProxyList;
+    std::array<Proxy*, 7> p{};
+    for (size_t i = 0; i < p.size(); ++i) p[i] = reinterpret_cast<Proxy*>(std::uintptr_t{0x100} * (i + 1));
+    struct Op {
+        bool add;
+        int which;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+    };
+    const std::vector<Case> cases = {
+        {"one added and taken out", {{true, 0}, {false, 0}}},
+        {"first of three out", {{true, 0}, {true, 1}, {true, 2}, {false, 0}}},
+        {"middle of three out", {{true, 0}, {true, 1}, {true, 2}, {false, 1}}},
+        {"last of three out", {{true, 0}, {true, 1}, {true, 2}, {false, 2}}},
+        {"one not listed", {{true, 0}, {true, 1}, {false, 5}, {false, 5}}},
+        {"out of an empty list", {{false, 0}}},
+        {"grown then emptied from the front",
+         {{true, 0}, {true, 1}, {true, 2}, {true, 3}, {true, 4}, {true, 5}, {false, 0}, {false, 1}, {false, 2},
+          {false, 3}, {false, 4}, {false, 5}}},
+        {"grown then emptied from the back",
+         {{true, 0}, {true, 1}, {true, 2}, {true, 3}, {true, 4}, {false, 4}, {false, 3}, {false, 2}, {false, 1},
+          {false, 0}}},
+        {"emptied and filled again",
+         {{true, 0}, {true, 1}, {false, 0}, {false, 1}, {true, 2}, {true, 3}, {true, 6}, {false, 3}, {true, 0}}},
+    };
+    for (const Case& c : cases) {
+        ProxyList list;
+        std::vector<Proxy*> want;
+        for (size_t step = 0; step < c.ops.size(); ++step) {
+            Proxy* x = p[static_cast<size_t>(c.ops[step].which)];
+            if (c.ops[step].add) {
+                list.push_back(x);
+                want.push_back(x);
+            } else {
+                list.erase(x);
+                want.erase(std::remove(want.begin(), want.end(), x), want.end());
+            }
+            std::vector<Proxy*> got;
+            list.forEach([&](Proxy* y) { got.push_back(y); });
+            EXPECT_EQ(got, want) << c.name << ", step " << step;
+            EXPECT_EQ(list.size(), want.size()) << c.name << ", step " << step;
+            EXPECT_EQ(list.empty(), want.empty()) << c.name << ", step " << step;
+        }
+    }
 }
 
 }  // namespace

@@ -284,8 +284,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     if (x->refitQueued) std::replace(movedOwn.begin(), movedOwn.end(), x, static_cast<Proxy*>(nullptr));
     destroyFixtures(*x);
     if (x->body && x->body != x->own.get()) {
-        auto& list = x->body->proxies;
-        list.erase(std::remove(list.begin(), list.end(), x), list.end());
+        x->body->proxies.erase(x);
     }
     if (x->own) {
         if (x->own->body)
@@ -387,7 +386,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
     Body* b = static_cast<Body*>(rb.body());
     if (!b) return;
     // The colliders fall back to a parent's body or to static bodies at the next flush.
-    for (Proxy* x : b->proxies) {
+    b->proxies.forEach([&](Proxy* x) {
         x->fixtures = {};
         x->fixtureCount = 0;
         x->built = false;
@@ -395,7 +394,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
         x->onBodyObject = false;
         x->collider->setFixture(nullptr);
         queue(*x);
-    }
+    });
     if (b->massDirty) std::replace(massQueue.begin(), massQueue.end(), b, static_cast<Body*>(nullptr));
     if (b->pendingQueued) std::replace(pendingQueue.begin(), pendingQueue.end(), b, static_cast<Body*>(nullptr));
     if (b->settingsQueued)
@@ -445,8 +444,7 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
     if (target != x.body || (!target && !hasOwn)) {
         destroyFixtures(x);
         if (x.body && x.body != x.own.get()) {
-            auto& list = x.body->proxies;
-            list.erase(std::remove(list.begin(), list.end(), &x), list.end());
+            x.body->proxies.erase(&x);
         }
         if (target) {
             if (x.own) {

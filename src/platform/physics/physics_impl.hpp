@@ -149,6 +149,71 @@ struct LinePooled {
     static void operator delete(void* p, std::size_t n) noexcept { pool::release(p, blockSize(n)); }
 };
 
+// A body's colliders in attach order. The first is kept in the list itself (a body has one
+// collider nearly always: a pass over its colliders reads no other block for it); the rest
+// follow in a pooled block of their own. 24 bytes, as a vector.
+class ProxyList {
+  public:
+    ProxyList() = default;
+    ProxyList(const ProxyList&) = delete;
+    ProxyList& operator=(const ProxyList&) = delete;
+    ~ProxyList() {
+        if (rest_) pool::release(rest_, restCap_ * sizeof(Proxy*));
+    }
+    bool empty() const { return first_ == nullptr; }
+    std::size_t size() const { return first_ ? 1 + restSize_ : 0; }
+    void push_back(Proxy* x) {
+        if (!first_) {
+            first_ = x;
+            return;
+        }
+        if (restSize_ == restCap_) grow();
+        rest_[restSize_++] = x;
+    }
+    // Takes x out (if listed), the others keeping their order.
+    void erase(const Proxy* x) {
+        if (!first_) return;
+        if (first_ == x) {
+            if (restSize_ == 0) {
+                first_ = nullptr;
+                return;
+            }
+            first_ = rest_[0];
+            eraseRest(0);
+            return;
+        }
+        for (std::uint32_t i = 0; i < restSize_; ++i)
+            if (rest_[i] == x) {
+                eraseRest(i);
+                return;
+            }
+    }
+    // Calls f(Proxy*) for each, in order.
+    template <class F>
+    void forEach(F&& f) const {
+        if (!first_) return;
+        f(first_);
+        for (std::uint32_t i = 0; i < restSize_; ++i) f(rest_[i]);
+    }
+
+  private:
+    void grow() {
+        const std::uint32_t cap = restCap_ ? restCap_ * 2 : 2;
+        auto* block = static_cast<Proxy**>(pool::allocate(cap * sizeof(Proxy*)));
+        for (std::uint32_t i = 0; i < restSize_; ++i) block[i] = rest_[i];
+        if (rest_) pool::release(rest_, restCap_ * sizeof(Proxy*));
+        rest_ = block;
+        restCap_ = cap;
+    }
+    void eraseRest(std::uint32_t i) {
+        for (std::uint32_t j = i + 1; j < restSize_; ++j) rest_[j - 1] = rest_[j];
+        --restSize_;
+    }
+    Proxy* first_ = nullptr;
+    Proxy** rest_ = nullptr;
+    std::uint32_t restSize_ = 0, restCap_ = 0;
+};
+
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
 // many records reads as few cache lines of each as it can.
 // The step's walk over moved objects and the push of a moved body read and write only the
@@ -169,7 +234,7 @@ struct Body : LinePooled, Record {
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
     TurnCache turn;
-    pool::Vector<Proxy*> proxies;  // attached colliders in attach order
+    ProxyList proxies;  // attached colliders in attach order
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     int fixtureTotal = 0;  // of its colliders' fixtures
     Pose before;  // the b2Body's pose as it stands (before the next Box2D step), see beforeIsSynced

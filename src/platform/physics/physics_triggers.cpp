@@ -315,10 +315,10 @@ void PhysicsWorld::Impl::noteChanged(Proxy& x) {
 void PhysicsWorld::Impl::refitLeaves(const Body& b) {
     // Its colliders are placed by it: the placement is read once, not through each collider.
     const b2Transform& xf = b.xf();
-    for (Proxy* x : b.proxies) {
+    b.proxies.forEach([&](Proxy* x) {
         assert(x->body == &b);
         refitAt(*x, xf);
-    }
+    });
 }
 
 void PhysicsWorld::Impl::findPairs() {
