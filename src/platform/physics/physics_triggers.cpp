@@ -386,19 +386,30 @@ void PhysicsWorld::Impl::dispatchEvents() {
     // One merge of the last step's pairs with the entering ones gives the new pair set and the
     // three event lists, each in key order. The set is committed before anything is delivered,
     // so that a collider switched off by a handler ends the pairs it is in right now.
-    for (auto& list : events) list.clear();
+    // The new set and the lists are written in place, not pushed one by one: the set is sized
+    // first to what it can reach and cut to what it got at the end; the lists only ever grow
+    // (entries past `listed` are left from earlier steps).
+    found.resize(pairs.size() + entering.size());
+    size_t kept = 0;
+    auto reach = [&](EventKind k, size_t n) {
+        auto& list = events[static_cast<size_t>(k)];
+        if (list.size() < n) list.resize(n);
+    };
+    reach(EventKind::Enter, entering.size());
+    reach(EventKind::Stay, pairs.size());
+    reach(EventKind::Exit, pairs.size());
+    std::array<size_t, 3> listed{};
     auto add = [&](EventKind k, const Pair& p) {
         const unsigned char no = missingBit(k);
         const unsigned char skip = ((p.a->noHooks & no) ? 1 : 0) | ((p.b->noHooks & no) ? 2 : 0);
-        events[static_cast<size_t>(k)].push_back(
-            Event{k, skip, p.a->collider, p.b->collider, p.a->reg, p.b->reg});
+        const auto kind = static_cast<size_t>(k);
+        events[kind][listed[kind]++] = Event{k, skip, p.a->collider, p.b->collider, p.a->reg, p.b->reg};
     };
     auto enter = [&](const Pair& p, EventKind k) {
-        candidates[p.cand].pair = static_cast<std::int32_t>(found.size());  // its place in the new set
-        found.push_back(p);
+        candidates[p.cand].pair = static_cast<std::int32_t>(kept);  // its place in the new set
+        found[kept++] = p;
         add(k, p);
     };
-    found.clear();
     size_t j = 0;
     for (Pair& p : pairs) {
         if (p.dead) continue;  // ended by a collider leaving the world: told its exit then
@@ -415,14 +426,16 @@ void PhysicsWorld::Impl::dispatchEvents() {
         }
     }
     for (; j < entering.size(); ++j) enter(entering[j], EventKind::Enter);
+    found.resize(kept);
     pairs.swap(found);
     // The colliders' lists of their pairs are worked out only when one is needed (pairsOf).
     ++commits;
     // The event lists are member scratch: handlers cannot start another step.
     eventsAt = removals;
     hooksAt = hooksForgotten;
-    for (const auto& list : events)
-        for (const Event& e : list) {
+    for (size_t k = 0; k < events.size(); ++k)
+        for (size_t i = 0; i < listed[k]; ++i) {
+            const Event& e = events[k][i];
             if (owner.shuttingDown()) return;
             if (!skips(e, 1)) deliver(e.kind, *e.a, *e.b, e);
             if (!skips(e, 2)) deliver(e.kind, *e.b, *e.a, e);
