@@ -451,6 +451,51 @@ TEST_F(PhysicsTest, AHandlerThatJoinsLaterHearsTheNextEvents) {
     }
 }
 
+// A stay whose two sides had no handler when the step listed it still reaches a handler that joins
+// one of them earlier in the same delivery, and is told to nobody once its pair has ended.
+TEST_F(PhysicsTest, AStayNobodyHeardReachesAHandlerThatJoinsDuringTheStep) {
+    struct Case {
+        const char* what;
+        bool toZone;   // the watcher's stay gives the zone a probe (else the quiet mover)
+        bool switchOff;  // and then switches the quiet mover's collider off
+        std::vector<std::string> heard, next;  // that step's events, the next step's
+    };
+    const Case cases[] = {
+        {"the quiet mover gets a probe", false, false,
+         {"watcher.stay(zone:Zone)", "quiet.stay(zone:Zone)"},
+         {"watcher.stay(zone:Zone)", "quiet.stay(zone:Zone)"}},
+        {"the zone gets a probe", true, false,
+         {"watcher.stay(zone:Zone)", "zone.stay(watcher:Mover)", "zone.stay(quiet:Mover)"},
+         {"watcher.stay(zone:Zone)", "zone.stay(watcher:Mover)", "zone.stay(quiet:Mover)"}},
+        {"the quiet mover gets a probe and leaves", false, true,
+         {"watcher.stay(zone:Zone)", "quiet.exit(zone:Zone)"},
+         {"watcher.stay(zone:Zone)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gEvents.clear();
+        engine->newScene("quiet");
+        // In creation order: the watcher's pair with the zone is told first.
+        GameObject& w = make({.name = "watcher", .tag = "Mover", .body = BodyType::Kinematic});
+        GameObject& zone = make({.name = "zone", .tag = "Zone", .size = {3, 3}, .trigger = true, .probe = false});
+        GameObject& q = make({.name = "quiet", .tag = "Mover", .body = BodyType::Kinematic, .probe = false});
+        frames(5);  // the zone and the quiet mover are found to have no handlers
+        EXPECT_EQ(count("watcher.stay(zone:Zone)"), 4);
+        EXPECT_EQ(gEvents.size(), 5u);
+        gEvents.clear();
+        w.getComponent<TriggerProbe>()->onStay = [&](TriggerProbe& self, Collider&) {
+            (c.toZone ? zone : q).addComponent<TriggerProbe>();
+            if (c.switchOff) q.getComponent<BoxCollider2D>()->setEnabled(false);
+            self.onStay = nullptr;
+        };
+        frames(1);
+        EXPECT_EQ(gEvents, c.heard);
+        gEvents.clear();
+        frames(1);
+        EXPECT_EQ(gEvents, c.next);
+    }
+}
+
 // --- layers, queries ----------------------------------------------------------------------
 
 TEST_F(PhysicsTest, IgnoredLayersPassThroughAndReportNothing) {
