@@ -1559,8 +1559,8 @@ TEST_F(PhysicsTest, SteppingIsDeterministic) {
 // A body's collider list keeps attach order through every way of taking one out: the first
 // (kept in the list itself), one of the rest, the last, one not listed, and lists that grow.
 TEST(BodyColliderListTest, KeepsAttachOrderThroughAddsAndRemovals) {
+    using physics_detail::Body;
     using physics_detail::Proxy;
-    using physics_detail::ProxyList;
     std::array<Proxy*, 7> p{};
     for (size_t i = 0; i < p.size(); ++i) p[i] = reinterpret_cast<Proxy*>(std::uintptr_t{0x100} * (i + 1));
     struct Op {
@@ -1588,22 +1588,20 @@ TEST(BodyColliderListTest, KeepsAttachOrderThroughAddsAndRemovals) {
          {{true, 0}, {true, 1}, {false, 0}, {false, 1}, {true, 2}, {true, 3}, {true, 6}, {false, 3}, {true, 0}}},
     };
     for (const Case& c : cases) {
-        ProxyList list;
+        Body body;
         std::vector<Proxy*> want;
         for (size_t step = 0; step < c.ops.size(); ++step) {
             Proxy* x = p[static_cast<size_t>(c.ops[step].which)];
             if (c.ops[step].add) {
-                list.push_back(x);
+                body.addProxy(x);
                 want.push_back(x);
             } else {
-                list.erase(x);
+                body.eraseProxy(x);
                 want.erase(std::remove(want.begin(), want.end(), x), want.end());
             }
             std::vector<Proxy*> got;
-            list.forEach([&](Proxy* y) { got.push_back(y); });
+            body.forEachProxy([&](Proxy* y) { got.push_back(y); });
             EXPECT_EQ(got, want) << c.name << ", step " << step;
-            EXPECT_EQ(list.size(), want.size()) << c.name << ", step " << step;
-            EXPECT_EQ(list.empty(), want.empty()) << c.name << ", step " << step;
         }
     }
 }

@@ -171,7 +171,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     x->serial = c.serial();
     x->reg = nextReg++;
     x->layer = c.gameObject().layer();
-    x->index = proxies.size();
+    x->index = static_cast<std::uint32_t>(proxies.size());
     c.setProxy(x.get());
     link(c.gameObject(), *x);
     watch(c.gameObject());
@@ -284,7 +284,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     if (x->refitQueued) std::replace(movedOwn.begin(), movedOwn.end(), x, static_cast<Proxy*>(nullptr));
     destroyFixtures(*x);
     if (x->body && x->body != x->own.get()) {
-        x->body->proxies.erase(x);
+        x->body->eraseProxy(x);
     }
     if (x->own) {
         if (x->own->body)
@@ -295,7 +295,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     const size_t slot = x->index;
     if (slot != proxies.size() - 1) {
         std::swap(proxies[slot], proxies.back());
-        proxies[slot]->index = slot;
+        proxies[slot]->index = static_cast<std::uint32_t>(slot);
     }
     proxies.pop_back();  // x is gone from here on
     c.setProxy(nullptr);
@@ -342,7 +342,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody2D& rb) {
     rb.setBody(b.get());
     link(rb.gameObject(), *b);
     watch(rb.gameObject());
-    b->index = bodies.size();
+    b->index = static_cast<std::uint32_t>(bodies.size());
     Body* raw = b.get();
     bodies.push_back(std::move(b));
     applyMass(*raw);
@@ -386,7 +386,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
     Body* b = static_cast<Body*>(rb.body());
     if (!b) return;
     // The colliders fall back to a parent's body or to static bodies at the next flush.
-    b->proxies.forEach([&](Proxy* x) {
+    b->forEachProxy([&](Proxy* x) {
         x->fixtures = {};
         x->fixtureCount = 0;
         x->built = false;
@@ -409,7 +409,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody2D& rb) {
     const size_t slot = b->index;
     if (slot != bodies.size() - 1) {
         std::swap(bodies[slot], bodies.back());
-        bodies[slot]->index = slot;
+        bodies[slot]->index = static_cast<std::uint32_t>(slot);
     }
     bodies.pop_back();
 }
@@ -444,7 +444,7 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
     if (target != x.body || (!target && !hasOwn)) {
         destroyFixtures(x);
         if (x.body && x.body != x.own.get()) {
-            x.body->proxies.erase(&x);
+            x.body->eraseProxy(&x);
         }
         if (target) {
             if (x.own) {
@@ -455,7 +455,7 @@ void PhysicsWorld::Impl::attach(Proxy& x) {
                 x.own.reset();
             }
             x.body = target;
-            target->proxies.push_back(&x);
+            target->addProxy(&x);
         } else {
             if (!x.own) {
                 x.own = std::make_unique<Body>();

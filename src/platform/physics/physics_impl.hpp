@@ -99,7 +99,7 @@ struct Proxy;
 // starts at GameObject::physicsRecords), so that the step finds an object's records when it moved.
 struct Record {
     Record* nextOnObject = nullptr;
-    size_t index = 0;  // slot in Impl::bodies (rigidbodies only) or Impl::proxies
+    std::uint32_t index = 0;  // slot in Impl::bodies (rigidbodies only) or Impl::proxies
     bool isBody = false;
 };
 
@@ -149,92 +149,68 @@ struct LinePooled {
     static void operator delete(void* p, std::size_t n) noexcept { pool::release(p, blockSize(n)); }
 };
 
-// A body's colliders in attach order. The first is kept in the list itself (a body has one
-// collider nearly always: a pass over its colliders reads no other block for it); the rest
-// follow in a pooled block of their own. 24 bytes, as a vector.
-class ProxyList {
+// A body's colliders after its first (which the body keeps in its first line: a body has one
+// collider nearly always, and a pass over its colliders then reads no other line), in attach
+// order, in a pooled block of their own.
+class MoreProxies {
   public:
-    ProxyList() = default;
-    ProxyList(const ProxyList&) = delete;
-    ProxyList& operator=(const ProxyList&) = delete;
-    ~ProxyList() {
-        if (rest_) pool::release(rest_, restCap_ * sizeof(Proxy*));
+    MoreProxies() = default;
+    MoreProxies(const MoreProxies&) = delete;
+    MoreProxies& operator=(const MoreProxies&) = delete;
+    ~MoreProxies() {
+        if (items_) pool::release(items_, cap_ * sizeof(Proxy*));
     }
-    bool empty() const { return first_ == nullptr; }
-    std::size_t size() const { return first_ ? 1 + restSize_ : 0; }
+    std::uint32_t size() const { return size_; }
+    Proxy* operator[](std::uint32_t i) const { return items_[i]; }
     void push_back(Proxy* x) {
-        if (!first_) {
-            first_ = x;
-            return;
-        }
-        if (restSize_ == restCap_) grow();
-        rest_[restSize_++] = x;
+        if (size_ == cap_) grow();
+        items_[size_++] = x;
     }
-    // Takes x out (if listed), the others keeping their order.
-    void erase(const Proxy* x) {
-        if (!first_) return;
-        if (first_ == x) {
-            if (restSize_ == 0) {
-                first_ = nullptr;
-                return;
-            }
-            first_ = rest_[0];
-            eraseRest(0);
-            return;
-        }
-        for (std::uint32_t i = 0; i < restSize_; ++i)
-            if (rest_[i] == x) {
-                eraseRest(i);
-                return;
-            }
-    }
-    // Calls f(Proxy*) for each, in order.
-    template <class F>
-    void forEach(F&& f) const {
-        if (!first_) return;
-        f(first_);
-        for (std::uint32_t i = 0; i < restSize_; ++i) f(rest_[i]);
+    // Takes out the one at i, the others keeping their order; returns it.
+    Proxy* take(std::uint32_t i) {
+        Proxy* x = items_[i];
+        for (std::uint32_t j = i + 1; j < size_; ++j) items_[j - 1] = items_[j];
+        --size_;
+        return x;
     }
 
   private:
     void grow() {
-        const std::uint32_t cap = restCap_ ? restCap_ * 2 : 2;
+        const std::uint32_t cap = cap_ ? cap_ * 2 : 2;
         auto* block = static_cast<Proxy**>(pool::allocate(cap * sizeof(Proxy*)));
-        for (std::uint32_t i = 0; i < restSize_; ++i) block[i] = rest_[i];
-        if (rest_) pool::release(rest_, restCap_ * sizeof(Proxy*));
-        rest_ = block;
-        restCap_ = cap;
+        for (std::uint32_t i = 0; i < size_; ++i) block[i] = items_[i];
+        if (items_) pool::release(items_, cap_ * sizeof(Proxy*));
+        items_ = block;
+        cap_ = cap;
     }
-    void eraseRest(std::uint32_t i) {
-        for (std::uint32_t j = i + 1; j < restSize_; ++j) rest_[j - 1] = rest_[j];
-        --restSize_;
-    }
-    Proxy* first_ = nullptr;
-    Proxy** rest_ = nullptr;
-    std::uint32_t restSize_ = 0, restCap_ = 0;
+    Proxy** items_ = nullptr;
+    std::uint32_t size_ = 0, cap_ = 0;
 };
 
 // Fields in the order the step reads them: what every pass touches first, so that a pass over
 // many records reads as few cache lines of each as it can.
-// The step's walk over moved objects and the push of a moved body read and write only the
-// first 64 bytes (the flags fill what Record leaves after its last field); the read back after
-// the step and the refit of its colliders' leaves read those and `proxies` after them.
+// The step's walk over moved objects, the push of a moved body, the pass after the step and the
+// refit of its collider's leaf read the first 64 bytes (the flags fill what Record leaves after
+// its last field) and the FreeBody's first line at byte 128; the read back of a body the step
+// moved also reads `before` on the second line.
 struct Body : LinePooled, Record {
     Body() { isBody = true; }
+    bool pushed : 1 = false;  // placed by code before this step: its colliders' leaves to refit after it
+    bool beforeIsSynced : 1 = false;  // `before` is `synced` (pushed since, or read back unmoved)
+    bool moving : 1 = false;  // movePosition this step: velocity to restore afterwards
+    bool posePending : 1 = false;  // pushed to `synced` but not yet given to the b2Body (see pushPose)
+    bool asleep : 1 = false;  // the b2Body was asleep when last settled and nothing has woken it since
+    bool solid : 1 = false;   // it has fixtures (fixtureTotal > 0)
     bool settingsQueued = false;  // in Impl::settingsQueue
-    bool pushed = false;  // placed by code before this step: its colliders' leaves to refit after it
-    bool beforeIsSynced = false;  // `before` is `synced` (pushed since, or read back unmoved)
-    bool moving = false;  // movePosition this step: velocity to restore afterwards
-    bool posePending = false;  // pushed to `synced` but not yet given to the b2Body (see pushPose)
-    bool asleep = false;  // the b2Body was asleep when last settled and nothing has woken it since
-    bool solid = false;   // it has fixtures (fixtureTotal > 0)
+    bool moreThanOneProxy = false;  // `moreProxies` is not empty
     // Box2D's body, made at first need (its first solid shape, see FreeBody): while it is null,
     // `free` is the body. Read and change it through `with`.
     b2Body* body = nullptr;
     GameObject* object = nullptr;
     Pose synced;  // the transform's pose when last pushed or read back
     TurnCache turn;
-    ProxyList proxies;  // attached colliders in attach order
+    Proxy* firstProxy = nullptr;  // its first attached collider (see addProxy)
+    MoreProxies moreProxies;      // the rest
     Rigidbody2D* rb = nullptr;  // null: the own static body of one collider
     int fixtureTotal = 0;  // of its colliders' fixtures
     Pose before;  // the b2Body's pose as it stands (before the next Box2D step), see beforeIsSynced
@@ -244,6 +220,7 @@ struct Body : LinePooled, Record {
     bool freeze = false, bullet = false;
     BodyType type = BodyType::Static;
     std::uint64_t id = 0;         // never reused, unlike the address
+    std::uint64_t spare = 0;      // room left so that `free` starts at byte 128
     // The body while it has no b2Body, from byte 128 on: the passes after the step read its
     // first line.
     FreeBody free;
@@ -259,6 +236,35 @@ struct Body : LinePooled, Record {
         return body ? f(static_cast<const b2Body&>(*body)) : f(free);
     }
     const b2Transform& xf() const { return body ? body->GetTransform() : free.xf; }
+    // Its attached colliders, in attach order: added last, taken out with the others keeping
+    // their order (nothing happens for one not listed), f(Proxy*) called for each.
+    void addProxy(Proxy* x) {
+        if (!firstProxy) {
+            firstProxy = x;
+            return;
+        }
+        moreProxies.push_back(x);
+        moreThanOneProxy = true;
+    }
+    void eraseProxy(const Proxy* x) {
+        if (!firstProxy) return;
+        if (firstProxy == x)
+            firstProxy = moreThanOneProxy ? moreProxies.take(0) : nullptr;
+        else
+            for (std::uint32_t i = 0; i < moreProxies.size(); ++i)
+                if (moreProxies[i] == x) {
+                    moreProxies.take(i);
+                    break;
+                }
+        moreThanOneProxy = moreProxies.size() != 0;
+    }
+    template <class F>
+    void forEachProxy(F&& f) const {
+        if (!firstProxy) return;
+        f(firstProxy);
+        if (!moreThanOneProxy) return;
+        for (std::uint32_t i = 0; i < moreProxies.size(); ++i) f(moreProxies[i]);
+    }
 };
 
 // Hot fields first (the sync, the leaf refit and the pair search), the built shape last.
@@ -270,6 +276,7 @@ struct Proxy : LinePooled, Record {
     bool built = false;
     bool syncQueued = false;  // in Impl::syncQueue
     bool onBodyObject = false;  // attached to a rigidbody's body on its own object
+    std::uint32_t spare = 0;  // room left so that the fields below stay on the lines they are grouped by
     GameObject* object = nullptr;  // the collider's
     // Its object's world matrix at the last sync (the translation cleared on its body's own
     // object), in two halves: the look at a moved collider reads the first two columns, which

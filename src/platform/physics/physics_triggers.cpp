@@ -315,7 +315,7 @@ void PhysicsWorld::Impl::noteChanged(Proxy& x) {
 void PhysicsWorld::Impl::refitLeaves(const Body& b) {
     // Its colliders are placed by it: the placement is read once, not through each collider.
     const b2Transform& xf = b.xf();
-    b.proxies.forEach([&](Proxy* x) {
+    b.forEachProxy([&](Proxy* x) {
         assert(x->body == &b);
         refitAt(*x, xf);
     });
