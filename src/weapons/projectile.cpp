@@ -166,7 +166,8 @@ void MuzzleFlash::DestroyFire() { scene().destroy(&gameObject()); }
 // The fields and operation every projectile class shares.
 template <class T>
 void flight(reflect::TypeBuilder<T> b) {
-    b.field("speed", static_cast<float T::*>(&Projectile::speed))
+    b.copiedFromPrototype()
+        .field("speed", static_cast<float T::*>(&Projectile::speed))
         .field("lifetime", static_cast<float T::*>(&Projectile::lifetime))
         .op("DestroyBullet", &Projectile::DestroyBullet);
 }
@@ -176,6 +177,7 @@ PUSTOSH_REGISTER {
     for (const EnemyBulletKind& k : kEnemyBullets)
         flight(reflect::type<EnemyBullet>(k.className, "weapons", [&k] { return std::make_unique<EnemyBullet>(k); }));
     reflect::type<MuzzleFlash>("fireball", "weapons")
+        .copiedFromPrototype()
         .field("flifetime", &MuzzleFlash::flifetime)
         .op("DestroyFire", &MuzzleFlash::DestroyFire);
 }

@@ -3,6 +3,10 @@
 // tests/fixtures/animations/, read through an engine whose data directory is tests/fixtures.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "platform/anim/animation_system.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/anim/animator_controller.hpp"
@@ -278,6 +282,75 @@ TEST_F(AnimationTest, TracksPoseObjectsAndCrossFade) {
     a.setBool("Big", false);
     frames(1);
     EXPECT_FLOAT_EQ(root.transform().localScale().x, 1.0f);
+}
+
+// Past heldAfter() every sample is the last key's very bits, and the bound is where that starts
+// (or later where blending could change the bits: -0, not-a-number, keys sharing a time).
+TEST(AnimTrackTest, HeldAfterIsWhereEverySampleGivesTheLastKeysBits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    auto below = [&](float t) { return std::nextafter(t, -inf); };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, float>> keys;
+        bool step;
+        float heldAfter;
+    };
+    const Case cases[] = {
+        {"one key", {{0.3f, 5.0f}}, false, -inf},
+        {"equal keys", {{0.0f, 1.0f}, {1.0f, 1.0f}}, false, -inf},
+        {"moving to the end", {{0.0f, 0.0f}, {0.5f, -88.0f}}, false, below(0.5f)},
+        {"a run of equal keys", {{0.0f, 0.0f}, {0.5f, -88.0f}, {0.7f, -88.0f}, {1.0f, -88.0f}}, false, below(0.5f)},
+        {"the run starts at a shared time", {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, -88.0f}, {1.0f, -88.0f}}, false, 0.5f},
+        {"equal keys at the first time", {{0.5f, 3.0f}, {0.5f, 7.0f}, {1.0f, 7.0f}}, false, 0.5f},
+        {"-0 blends to +0", {{0.0f, 1.0f}, {0.5f, -0.0f}, {1.0f, -0.0f}}, false, below(1.0f)},
+        {"not a number", {{0.0f, 1.0f}, {0.5f, nan}, {1.0f, nan}}, false, below(1.0f)},
+        {"stepped", {{0.0f, 1.0f}, {0.4f, 2.0f}, {0.8f, 2.0f}}, true, below(0.4f)},
+        {"still moving", {{0.0f, 1.0f}, {0.4f, 2.0f}, {1.0f, 3.0f}}, false, below(1.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimTrack track;
+        track.step = c.step;
+        for (auto [t, v] : c.keys) track.keys.push_back({t, glm::vec4(v, 2.0f * v, 0.5f, 1.0f)});
+        const float held = track.heldAfter();
+        EXPECT_EQ(held, c.heldAfter);
+        const glm::vec4 last = track.keys.back().value;
+        std::vector<float> times = {std::nextafter(held, inf), 1.0f, 1.5f};
+        for (const auto& k : track.keys) times.insert(times.end(), {below(k.time), k.time, std::nextafter(k.time, inf)});
+        for (int i = 0; i <= 1000; ++i) times.push_back(static_cast<float>(i) / 1000.0f);
+        for (float t : times) {
+            if (!(t > held)) continue;
+            const glm::vec4 v = track.sample(t);
+            EXPECT_EQ(std::memcmp(&v, &last, sizeof v), 0) << "at " << t;
+        }
+    }
+}
+
+// An Animator whose pose holds writes it once; it writes again where the pose may differ: a loop
+// coming round, the Animator switched back on, another state.
+TEST_F(AnimationTest, AHeldPoseIsWrittenAgainWhereItMayDiffer) {
+    load({{"objects", nlohmann::json::parse(R"([{"name": "Figure",
+        "components": [{"type": "Animator", "controller": "poser"}], "children": [{"name": "Arm"}]}])")}});
+    Animator& a = *scene().find("Figure")->getComponent<Animator>();
+    Transform& arm = scene().find("Figure/Arm")->transform();
+    frames(25);  // 0.5 s: held at 30 since 0.4 s
+    EXPECT_NEAR(angle("Figure/Arm"), 30.0f, 1e-3);
+    arm.setLocalEulerAngles({0.0f, 0.0f, 5.0f});  // someone else turns the arm
+    frames(10);
+    EXPECT_NEAR(angle("Figure/Arm"), 5.0f, 1e-3) << "a pose that did not change is not written again";
+    a.setEnabled(false);
+    a.setEnabled(true);
+    frames(1);
+    EXPECT_NEAR(angle("Figure/Arm"), 30.0f, 1e-3) << "switched back on, the pose is written again";
+    arm.setLocalEulerAngles({0.0f, 0.0f, 5.0f});
+    frames(20);  // 1.12 s: the loop came round and the arm is on its way up again
+    EXPECT_NEAR(angle("Figure/Arm"), 30.0f * 0.12f / 0.4f, 1e-2);
+    frames(20);  // held again
+    arm.setLocalEulerAngles({0.0f, 0.0f, 5.0f});
+    a.setBool("Still", true);
+    frames(1);
+    EXPECT_EQ(a.currentState(), "Stand");
+    EXPECT_NEAR(angle("Figure/Arm"), -10.0f, 1e-3) << "another state writes its own pose";
 }
 
 TEST_F(AnimationTest, ColourTracksDriveColourAndTintFields) {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/state_hash.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/reflect/binding.hpp"
 #include "platform/reflect/type_builder.hpp"
+#include "platform/render/shape_sprite.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace pustosh::test {
@@ -201,6 +204,84 @@ TEST_F(TemplatePlanTest, ACopyMatchesABuildFromTheTemplatesJson) {
 
 TEST_F(TemplatePlanTest, ACopyOfEveryShippedTemplateMatchesABuildFromItsJson) {
     for (const auto& name : engine->data().templateNames()) expectCopyMatchesJsonBuild(name);
+}
+
+// The component type names a template's JSON uses, nested templates left out.
+void typesIn(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.contains("components"))
+        for (auto& c : j["components"]) out.push_back(c["type"].get<std::string>());
+    if (j.contains("children"))
+        for (auto& c : j["children"]) typesIn(c, out);
+}
+
+bool copiedFromPrototype(const std::string& typeName) {
+    const auto* t = reflect::Registry::instance().find(typeName);
+    return t && t->copy;
+}
+
+// Classes registered as copied from prototypes: a copy made so equals one whose fields were set one
+// by one (every field, an override from an outer template, a disabled component, an inactive
+// object), and a scene of copies plays as a scene of field-by-field ones.
+TEST_F(TemplatePlanTest, ACopyFromAPrototypeEqualsAFieldByFieldCopy) {
+    useFixtureData();
+    auto t = engine->data().templ("copied");
+    ASSERT_TRUE(t);
+    std::vector<std::string> used;
+    typesIn(t->root(), used);
+    // Every class that takes the prototype path is in the fixture, with its fields set.
+    for (const reflect::TypeInfo* type : reflect::Registry::instance().types()) {
+        if (!type->copy) continue;
+        EXPECT_NE(std::find(used.begin(), used.end(), type->name), used.end())
+            << type->name << " is copied from prototypes: give it a component in templates/copied.json";
+    }
+    const auto copied = static_cast<size_t>(std::count_if(used.begin(), used.end(), copiedFromPrototype));
+    // All but the component holding a reference (PlanProbe, not such a class) come from prototypes.
+    EXPECT_EQ(copied + 1, used.size());
+    EXPECT_EQ(prototypeComponents(*t), copied);
+    EXPECT_EQ(prototypeComponents(*engine->data().templ("copied_outer")), copied);
+    expectCopyMatchesJsonBuild("copied");
+    expectCopyMatchesJsonBuild("copied_outer");
+
+    // A copy has its own creation numbers, and joins the world and the draw list only when alive.
+    Scene& s = engine->newScene("identity");
+    GameObject* a = engine->data().buildTemplate(s, *t, nullptr);
+    GameObject* b = engine->data().buildTemplate(s, *t, nullptr);
+    auto* boxA = a->getComponent<BoxCollider2D>();
+    auto* boxB = b->getComponent<BoxCollider2D>();
+    auto* spriteA = a->getComponent<ShapeSprite>();
+    auto* spriteB = b->getComponent<ShapeSprite>();
+    ASSERT_TRUE(boxA && boxB && spriteA && spriteB);
+    EXPECT_LT(boxA->serial(), boxB->serial());
+    EXPECT_LT(spriteA->creationSeq(), spriteB->creationSeq());
+    EXPECT_FALSE(boxB->inWorld());
+    EXPECT_FALSE(spriteB->registered());
+    s.bringToLife(*b);
+    EXPECT_TRUE(spriteB->registered());
+    EXPECT_FALSE(spriteA->registered());
+
+    // The same frames of two engines of one seed, one making its copies from the prepared template
+    // and one from the template's JSON, each frame's state hash alike.
+    auto run = [](bool planned) {
+        Engine e(EngineConfig{std::string(PUSTOSH_FIXTURES_DIR) + "/template_plan", 7, true});
+        e.data().loadManifest();
+        Scene& scene = e.newScene("play");
+        for (const char* name : {"copied", "copied_outer"}) {
+            auto loaded = e.data().templ(name);
+            const Template fromJson(loaded->name(), loaded->file(), loaded->root());
+            for (int i = 0; i < 3; ++i) {
+                GameObject* root = e.data().buildTemplate(scene, planned ? *loaded : fromJson, nullptr);
+                root->transform().setPosition({static_cast<float>(i) * 0.5f, 1.0f, 0.0f});
+                scene.bringToLife(*root);
+            }
+        }
+        std::vector<std::uint64_t> hashes;
+        for (int f = 0; f < 40; ++f) {
+            e.frame(0.02f);
+            hashes.push_back(stateHash(e.scene()));
+        }
+        return hashes;
+    };
+    EXPECT_EQ(run(true), run(false));
 }
 
 TEST_F(TemplatePlanTest, BadTemplatesAreRejectedWithTheirFileObjectAndField) {

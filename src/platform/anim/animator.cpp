@@ -62,6 +62,10 @@ struct Animator::State {
     double elapsed = 0;  // seconds since entering the state, loops included
     size_t nextEvent = 0;  // the first event of the current cycle that has not fired
     std::uint64_t generation = 0;  // changes at every state entry
+    // The generation whose pose was last found written as it stands, past its state's
+    // poseHeldAfter (0: none): until the state, the rest values or the written ones change, every
+    // later pose of that generation past that time is the same and would write nothing.
+    std::uint64_t poseHeld = 0;
     bool finished = false;
     bool woke = false;
     std::string boundName;  // the controller name last bound or tried
@@ -207,6 +211,7 @@ void Animator::captureDefaults() {
         const glm::vec3 euler = tr.localEulerAngles();
         t.restYX = Transform::aboutYX(euler.x, euler.y);
         sl.hasWritten = false;
+        s.poseHeld = 0;
         switch (s.ctrl->slots[i].property) {
             case AnimProperty::PositionX: sl.rest = glm::vec4(tr.localPosition().x); break;
             case AnimProperty::PositionY: sl.rest = glm::vec4(tr.localPosition().y); break;
@@ -511,6 +516,12 @@ void Animator::advance(float dt) {
 void Animator::applyPose() {
     State& s = *s_;
     const AnimatorController& c = *s.ctrl;
+    // A held pose (no fade, the clip past the last change of every track) that was found written
+    // last time is written already: sampling it again gives the same bits, and none would be written.
+    const bool held = s.previous < 0 &&
+                      static_cast<float>(s.time) > c.states[static_cast<size_t>(s.current)].poseHeldAfter;
+    if (held && s.poseHeld == s.generation) return;
+    s.poseHeld = 0;
     auto sample = [&](int state, double time, std::vector<glm::vec4>& out) {
         for (size_t i = 0; i < s.slots.size(); ++i) out[i] = s.slots[i].rest;
         for (const AnimTrack& t : c.states[static_cast<size_t>(state)].tracks)
@@ -523,10 +534,12 @@ void Animator::applyPose() {
         for (size_t i = 0; i < s.pose.size(); ++i)
             if (!c.slots[i].stepped) s.pose[i] = s.prevPose[i] + (s.pose[i] - s.prevPose[i]) * w;
     }
+    bool wrote = false;
     for (size_t i = 0; i < s.slots.size(); ++i) {
         State::Slot& sl = s.slots[i];
         const glm::vec4 v = s.pose[i];
         if (sl.hasWritten && sl.written == v) continue;
+        wrote = true;
         State::Target& t = s.targets[i];
         GameObject* o = t.object.get();
         if (!o) continue;
@@ -572,6 +585,7 @@ void Animator::applyPose() {
         // A track may switch off the Animator's own object or an ancestor: stop writing then.
         if (!isActiveAndEnabled()) return;
     }
+    if (held && !wrote) s.poseHeld = s.generation;
 }
 
 // --- lifecycle -----------------------------------------------------------------------------
@@ -593,6 +607,7 @@ void Animator::onEnable() {
     system_->add(*this);
     // Coming back on, the pose is written again even where it did not change.
     for (auto& sl : s_->slots) sl.hasWritten = false;
+    s_->poseHeld = 0;
 }
 
 void Animator::onDisable() {

@@ -1,6 +1,8 @@
 #include "platform/anim/animator_controller.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -148,6 +150,8 @@ class Parser {
             throw DataError(at + ": key 'length': a looping clip needs a length above 0");
         if (j.contains("events")) events(st, j["events"], at);
         if (j.contains("tracks")) tracks(st, j["tracks"], at);
+        st.poseHeldAfter = -std::numeric_limits<float>::infinity();
+        for (const AnimTrack& t : st.tracks) st.poseHeldAfter = std::max(st.poseHeldAfter, t.heldAfter());
     }
 
     void events(AnimState& st, const json& list, const std::string& at) {
@@ -358,6 +362,22 @@ glm::vec4 AnimTrack::sample(float t) const {
     const float span = next->time - prev->time;
     const float w = span > 0 ? (t - prev->time) / span : 1.0f;
     return prev->value + (next->value - prev->value) * w;
+}
+
+float AnimTrack::heldAfter() const {
+    auto plain = [](const glm::vec4& v) {
+        for (int i = 0; i < 4; ++i)
+            if (!std::isfinite(v[i]) || (v[i] == 0.0f && std::signbit(v[i]))) return false;
+        return true;
+    };
+    // The run of equal keys at the end, from `first`: a time at or past its first key and past the
+    // key before it has both keys of its span (or the last key alone) in the run.
+    size_t first = keys.size() - 1;
+    if (plain(keys[first].value))
+        while (first > 0 && std::memcmp(&keys[first - 1].value, &keys[first].value, sizeof(glm::vec4)) == 0) --first;
+    if (first == 0) return -std::numeric_limits<float>::infinity();
+    const float at = keys[first].time, before = keys[first - 1].time;
+    return at > before ? std::nextafter(at, -std::numeric_limits<float>::infinity()) : at;
 }
 
 int AnimatorController::findParameter(std::string_view name) const {

@@ -3,6 +3,7 @@
 // directory: parameters, states with their clips (length, loop flag, events, property tracks)
 // and transitions. The format is described in docs/animation.md. A controller is shared by
 // every Animator that names it and never changes after loading.
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -51,6 +52,11 @@ struct AnimTrack {
     bool step = false;  // hold each key until the next one instead of blending
     std::vector<AnimKey> keys;  // by time
     glm::vec4 sample(float t) const;
+    // A time after which sample() gives the very same bits at every t up to the clip's end: the
+    // time of the key before the run of equal keys that ends the track (-infinity when every key is
+    // equal). Equal here means the same bits, finite and not -0, so that blending two of them
+    // gives those bits again.
+    float heldAfter() const;
 };
 
 struct AnimEvent {
@@ -67,6 +73,9 @@ struct AnimState {
     std::vector<AnimEvent> events;  // by time, ties in file order
     std::vector<AnimTrack> tracks;
     std::vector<int> transitions;  // outgoing transitions (indices), in file order
+    // Past this clip time (as sample() takes it) every track holds its last value: the pose stops
+    // changing. +infinity until the tracks are read; -infinity for a state without changing tracks.
+    float poseHeldAfter = std::numeric_limits<float>::infinity();
 };
 
 struct AnimCondition {

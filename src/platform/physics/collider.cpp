@@ -15,6 +15,15 @@ std::atomic<std::uint64_t> nextSerial{1};
 
 Collider::Collider(ColliderShape shape) : serial_(nextSerial++), shape_(shape) {}
 
+Collider::Collider(const Collider& p)
+    : Component(p),
+      serial_(nextSerial++),
+      shape_(p.shape_),
+      isTrigger_(p.isTrigger_),
+      offset_(p.offset_),
+      friction_(p.friction_),
+      bounciness_(p.bounciness_) {}
+
 Collider::~Collider() {
     // A scene torn down deletes its objects without switching them off first.
     if (proxy_) scene().physics().impl().removeCollider(*this);
@@ -70,6 +79,7 @@ namespace {
 template <class T>
 reflect::TypeBuilder<T> colliderType(const char* name) {
     return reflect::type<T>(name, "engine")
+        .copiedFromPrototype()
         .property("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
         .property("offset", &Collider::offset, &Collider::setOffset)
         .within(-physics_detail::kMaxExtent, physics_detail::kMaxExtent)

@@ -30,6 +30,8 @@ struct Proxy;
 class Collider : public Component {
 public:
     explicit Collider(ColliderShape shape = ColliderShape::Box);
+    // A copy of a template's prototype: the same fields, its own creation number, not in the world.
+    Collider(const Collider& prototype);
     ~Collider() override;
     ColliderShape shape() const { return shape_; }
 

@@ -158,6 +158,7 @@ namespace pustosh {
 PUSTOSH_REGISTER {
     using RB = Rigidbody2D;
     reflect::type<Rigidbody2D>("Rigidbody2D", "engine")
+        .copiedFromPrototype()
         .property("bodyType", &RB::type, &RB::setBodyType)
         .property("gravityScale", &RB::gravityScale, &RB::setGravityScale)
         .within(-1.0e3, 1.0e3)

@@ -17,6 +17,9 @@ enum class BodyType { Dynamic, Kinematic, Static };
 
 class Rigidbody2D : public Component {
 public:
+    Rigidbody2D() = default;
+    // A copy of a template's prototype, which has no body yet: the same fields and pending values.
+    Rigidbody2D(const Rigidbody2D&) = default;
     ~Rigidbody2D() override;
 
     // Scene values. Changes made after the body exists take effect at the next physics step

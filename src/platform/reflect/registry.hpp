@@ -52,6 +52,8 @@ public:
     // kept side by side in one block, in the order a copy sets them.
     virtual std::size_t bytes() const = 0;
     virtual PreparedValue* moveTo(void* at) = 0;
+    // Whether it holds references to the copy's objects (apply then needs `objects`).
+    virtual bool linksObjects() const { return true; }
 };
 
 // Positions of a template's objects in the order it creates them, while its checked copy exists.
@@ -91,6 +93,10 @@ struct TypeInfo {
     const std::type_info* cppClass = nullptr;  // the same class, for a quick identity compare
     std::uint32_t serial = 0;  // registration number, from 0 (set by Registry::add)
     std::function<std::unique_ptr<Component>()> factory;
+    // A new component copied from `prototype` (a component of exactly this class, made by
+    // `factory`, its fields set, never attached), for a class registered as copied from
+    // prototypes; null for the others, whose template copies set their fields one by one.
+    std::unique_ptr<Component> (*copy)(const Component& prototype) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 

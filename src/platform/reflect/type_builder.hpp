@@ -53,6 +53,7 @@ struct PreparedMember final : PreparedValue {
     }
     std::size_t bytes() const override { return sizeof(*this); }
     PreparedValue* moveTo(void* at) override { return new (at) PreparedMember(std::move(*this)); }
+    bool linksObjects() const override { return !refs.empty(); }
 };
 
 // A value read from data once, handed to a property's setter for each new copy of a template.
@@ -76,6 +77,7 @@ struct PreparedProperty final : PreparedValue {
     }
     std::size_t bytes() const override { return sizeof(*this); }
     PreparedValue* moveTo(void* at) override { return new (at) PreparedProperty(std::move(*this)); }
+    bool linksObjects() const override { return !refs.empty(); }
 };
 
 template <class T>
@@ -192,6 +194,22 @@ class TypeBuilder {
         o.name = std::move(name);
         o.call = [fn](Component& c, const json&) { fn(static_cast<T&>(c)); };
         info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // Template copies of this class are made by copy construction from a prototype that each
+    // template builds once from its data, instead of a new component whose fields are set one by
+    // one. Only for a class whose copy constructor gives the copy its own identity (creation
+    // numbers taken anew; registrations, physics records and links left unset, as a prototype
+    // never attached has them) and whose field setters change nothing but the component's own
+    // members while it is not attached. Fields holding references to the copy's objects are
+    // still set on each copy; such a component, or one whose class is not this one exactly,
+    // keeps the field-by-field path.
+    TypeBuilder& copiedFromPrototype() {
+        static_assert(std::is_copy_constructible_v<T>, "a class copied from prototypes needs a copy constructor");
+        info_.copy = [](const Component& prototype) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(prototype));
+        };
         return *this;
     }
 

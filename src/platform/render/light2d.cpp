@@ -14,6 +14,16 @@ namespace pustosh {
 
 Light2D::Light2D() : seq_(nextRenderSeq()) {}
 
+Light2D::Light2D(const Light2D& p)
+    : Component(p),
+      kind(p.kind),
+      color(p.color),
+      intensity(p.intensity),
+      radius(p.radius),
+      angle(p.angle),
+      direction(p.direction),
+      seq_(nextRenderSeq()) {}
+
 Light2D::~Light2D() {
     if (list_) list_->remove(*this);
 }
@@ -130,6 +140,7 @@ const char* const kKindNames[] = {"global", "point", "cone"};
 
 PUSTOSH_REGISTER {
     reflect::type<Light2D>("Light2D", "engine")
+        .copiedFromPrototype()
         .property<std::string>(
             "kind", [](const Light2D& l) { return std::string(kKindNames[static_cast<int>(l.kind)]); },
             [](Light2D& l, const std::string& v) {

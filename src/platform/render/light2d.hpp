@@ -22,6 +22,8 @@ class Light2D : public Component {
     enum class Kind { Global, Point, Cone };
 
     Light2D();
+    // A copy of a template's prototype: the same light, its own creation number, not listed.
+    Light2D(const Light2D& prototype);
     ~Light2D() override;
 
     // Scene values.

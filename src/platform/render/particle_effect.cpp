@@ -168,7 +168,7 @@ void checked(reflect::TypeBuilder<ParticleEffect>& b, const char* name, M Partic
 }  // namespace
 
 PUSTOSH_REGISTER {
-    auto b = reflect::type<ParticleEffect>("ParticleEffect", "engine");
+    auto b = reflect::type<ParticleEffect>("ParticleEffect", "engine").copiedFromPrototype();
     checked<int>(b, "count", &ParticleEffect::count, [](const int& v) { return v > 0 && v <= 10000; }, "from 1 to 10000");
     checked<float>(b, "lifetime", &ParticleEffect::lifetime, [](const float& v) { return v > 0; }, "greater than 0");
     checked<glm::vec2>(b, "speed", &ParticleEffect::speed,

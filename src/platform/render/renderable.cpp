@@ -7,6 +7,9 @@ namespace pustosh {
 
 Renderable::Renderable() : seq_(nextRenderSeq()) {}
 
+Renderable::Renderable(const Renderable& p)
+    : Component(p), sortingLayer(p.sortingLayer), order(p.order), seq_(nextRenderSeq()) {}
+
 Renderable::~Renderable() {
     // A scene that is torn down tells nobody; leave the draw list here instead.
     if (registry_) registry_->remove(*this);

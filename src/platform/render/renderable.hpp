@@ -21,6 +21,8 @@ struct View {
 class Renderable : public Component {
 public:
     Renderable();
+    // A copy of a template's prototype: the same draw order, its own creation number, not drawn.
+    Renderable(const Renderable& prototype);
     ~Renderable() override;
 
     // Scene values: draw order, lower first.

@@ -122,6 +122,7 @@ void ShapeSprite::flash(double until, float seconds, const Color& color) {
 
 PUSTOSH_REGISTER {
     reflect::type<ShapeSprite>("ShapeSprite", "engine")
+        .copiedFromPrototype()
         .property<ShapeSprite::SharedShapes>(
             "shapes", [](const ShapeSprite& s) { return s.sharedShapes(); },
             [](ShapeSprite& s, const ShapeSprite::SharedShapes& v) { s.setSharedShapes(v); })

@@ -23,6 +23,7 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override = default;
+    Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -77,6 +78,12 @@ public:
     virtual void onDisable() {}
     // Once, when the object or component is removed.
     virtual void onDestroy() {}
+
+protected:
+    // A copy of a prototype (see TypeBuilder::copiedFromPrototype) starts as a new component:
+    // not attached, enabled, never woken or started, no hooks known to be missing. A class whose
+    // members include creation numbers or registrations gives its copies their own.
+    Component(const Component& prototype) : Object(prototype) {}
 
 private:
     friend class GameObject;

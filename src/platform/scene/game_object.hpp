@@ -46,6 +46,7 @@ T* componentCast(Component* c) {
 class GameObject : public Object {
 public:
     GameObject(Scene& scene, std::string name, std::uint64_t id);
+    GameObject(const GameObject&) = delete;
     ~GameObject() override;
 
     Scene& scene() const { return *scene_; }

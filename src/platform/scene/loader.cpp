@@ -8,6 +8,7 @@
 #include <new>
 #include <set>
 #include <sstream>
+#include <typeinfo>
 #include <unordered_map>
 
 #include <spdlog/spdlog.h>
@@ -42,6 +43,7 @@ class TemplatePlan {
         Enable,        // setEnabled(flag) on component `slot`
         Field,         // values[arg] set on component `slot`
         DataField,     // dataFields[arg] read from data onto component `slot`
+        Copy,          // a component copied from a prototype (in the replay only; see finish)
     };
     struct Step {
         Op op;
@@ -70,6 +72,7 @@ class TemplatePlan {
     std::vector<std::shared_ptr<const Template>> nested;
     int objectCount = 0;
 
+    struct Prototype;
     // The steps as each copy replays them: one record of 16 bytes per step with what it needs
     // in place (the name, type, value or vector it points at), so a copy reads one block.
     struct Run {
@@ -85,9 +88,18 @@ class TemplatePlan {
             const glm::quat* rotation;
             const reflect::TypeInfo* type;
             const reflect::PreparedValue* value;
+            const Prototype* prototype;
         };
     };
     std::vector<Run> run;
+
+    // A component of a class copied from prototypes, made once with the fields the template
+    // gives it: each copy of the template copy-constructs it and is not given those fields again.
+    struct Prototype {
+        const reflect::TypeInfo* type;
+        std::unique_ptr<Component> component;
+    };
+    std::vector<Prototype> prototypes;
 
     // The kept values moved side by side into one block by finish(), in the order a copy sets
     // them (a copy reads them in a few neighbouring lines instead of one scattered block each).
@@ -136,7 +148,12 @@ class TemplatePlan {
             if (s.op == Op::AddComponent && ++counts[static_cast<size_t>(s.object)] > kMost) return false;
         run.clear();
         run.reserve(steps.size());
+        const std::vector<int> copied = makePrototypes(counts);
         packed.pack(values);
+        std::vector<std::uint32_t> added(static_cast<size_t>(objectCount), 0);
+        auto component = [&](const Step& s) {
+            return copied[componentBase_[static_cast<size_t>(s.object)] + static_cast<size_t>(s.slot)];
+        };
         for (const Step& s : steps) {
             if (s.object < 0 || s.object > kMost || s.slot > kMost) return false;
             Run r{};
@@ -154,8 +171,22 @@ class TemplatePlan {
                 case Op::Position:
                 case Op::Scale: r.vector = &vectors[a]; break;
                 case Op::Rotation: r.rotation = &rotations[a]; break;
-                case Op::AddComponent: r.type = types[a]; break;
-                case Op::Field: r.value = packed[a]; break;
+                case Op::AddComponent: {
+                    const size_t k = componentBase_[static_cast<size_t>(s.object)] +
+                                     added[static_cast<size_t>(s.object)]++;
+                    if (copied[k] >= 0) {
+                        r.op = Op::Copy;
+                        r.prototype = &prototypes[static_cast<size_t>(copied[k])];
+                    } else {
+                        r.type = types[a];
+                    }
+                    break;
+                }
+                case Op::Field:
+                    if (component(s) >= 0) continue;  // the prototype has it
+                    r.value = packed[a];
+                    break;
+                case Op::Copy: break;
                 case Op::Tag:
                 case Op::Layer:
                 case Op::Active:
@@ -167,6 +198,69 @@ class TemplatePlan {
         return true;
     }
     GameObject* instantiate(DataStore& store, Scene& scene, GameObject* parent) const;
+
+  private:
+    // Where each object's components start in a list of all the plan's components, by object.
+    std::vector<size_t> componentBase_;
+
+    // Makes the prototypes and gives, for each component of the plan (numbered through
+    // componentBase_), its prototype's place in `prototypes`, or -1 for one whose copies are
+    // made field by field: a class not copied from prototypes, a field read from data for each
+    // copy, or a kept value holding references to the copy's objects.
+    std::vector<int> makePrototypes(const std::vector<std::uint32_t>& counts) {
+        componentBase_.assign(static_cast<size_t>(objectCount) + 1, 0);
+        for (size_t i = 0; i < counts.size(); ++i) componentBase_[i + 1] = componentBase_[i] + counts[i];
+        const size_t total = componentBase_.back();
+        std::vector<const reflect::TypeInfo*> typeOf(total, nullptr);
+        std::vector<bool> eligible(total, false);
+        std::vector<std::uint32_t> added(static_cast<size_t>(objectCount), 0);
+        auto place = [&](const Step& s) {
+            return componentBase_[static_cast<size_t>(s.object)] + static_cast<size_t>(s.slot);
+        };
+        for (const Step& s : steps) {
+            switch (s.op) {
+                case Op::AddComponent: {
+                    const size_t k = componentBase_[static_cast<size_t>(s.object)] +
+                                     added[static_cast<size_t>(s.object)]++;
+                    typeOf[k] = types[static_cast<size_t>(s.arg)];
+                    eligible[k] = typeOf[k]->copy && typeOf[k]->factory;
+                    break;
+                }
+                case Op::Field:
+                    if (values[static_cast<size_t>(s.arg)]->linksObjects()) eligible[place(s)] = false;
+                    break;
+                case Op::DataField: eligible[place(s)] = false; break;
+                default: break;
+            }
+        }
+        std::vector<int> copied(total, -1);
+        std::vector<std::unique_ptr<Component>> made(total);
+        for (size_t k = 0; k < total; ++k) {
+            if (!eligible[k]) continue;
+            made[k] = typeOf[k]->factory();
+            if (!made[k] || typeid(*made[k]) != *typeOf[k]->cppClass) {
+                eligible[k] = false;
+                made[k].reset();
+            }
+        }
+        // The fields in the order the build set them, as the field-by-field copy sets them.
+        for (const Step& s : steps) {
+            if (s.op != Op::Field || !eligible[place(s)]) continue;
+            try {
+                values[static_cast<size_t>(s.arg)]->apply(*made[place(s)], nullptr);
+            } catch (...) {
+                eligible[place(s)] = false;
+            }
+        }
+        prototypes.clear();
+        prototypes.reserve(total);
+        for (size_t k = 0; k < total; ++k) {
+            if (!eligible[k]) continue;
+            copied[k] = static_cast<int>(prototypes.size());
+            prototypes.push_back({typeOf[k], std::move(made[k])});
+        }
+        return copied;
+    }
 };
 
 namespace {
@@ -715,6 +809,8 @@ GameObject* DataStore::buildTemplate(Scene& scene, const Template& t, GameObject
     return b.buildRoot(t.root(), parent);
 }
 
+std::size_t prototypeComponents(const Template& t) { return t.plan() ? t.plan()->prototypes.size() : 0; }
+
 GameObject* TemplatePlan::instantiate(DataStore& store, Scene& scene, GameObject* parent) const {
     // The new objects by creation number: on the stack for a small template; otherwise one
     // buffer serves every instantiation, and a setter that instantiates another template while
@@ -770,6 +866,9 @@ GameObject* TemplatePlan::instantiate(DataStore& store, Scene& scene, GameObject
                 break;
             case Op::AddComponent:
                 made[s.object]->attach(s.type->factory(), s.type);
+                break;
+            case Op::Copy:
+                made[s.object]->attach(s.prototype->type->copy(*s.prototype->component), s.prototype->type);
                 break;
             case Op::Enable:
                 component(made, s)->setEnabled(s.flag);

@@ -2,6 +2,7 @@
 // The checked loader of scenes and templates. Object trees are described in JSON (see
 // docs/data.md); an unknown key, component, field, tag, layer, reference or template is a
 // DataError whose message names the file, the object, the component and the field.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -54,5 +55,9 @@ private:
     std::vector<std::string> sceneList_;
     std::map<std::string, std::shared_ptr<Template>, std::less<>> templates_;
 };
+
+// How many components each copy of `t` copy-constructs from a prototype the template prepared
+// (classes registered as copied from prototypes); 0 for a template built from its JSON each time.
+std::size_t prototypeComponents(const Template& t);
 
 }  // namespace pustosh

@@ -13,7 +13,6 @@ namespace pustosh {
 class Object : public pool::Pooled {
 public:
     Object() = default;
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { markDead(); }
 
@@ -26,6 +25,9 @@ public:
     }
 
 protected:
+    // A copy (a template's component made from its prepared prototype) is a new object with a
+    // life of its own: no handle to the original reaches it.
+    Object(const Object&) : pool::Pooled() {}
     void markDead() {
         dead_ = true;
         if (alive_) *alive_ = false;
