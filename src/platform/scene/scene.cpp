@@ -333,20 +333,30 @@ void Scene::indexErase(GameObject& o, int tagId) {
     ++t.holes;
 }
 
+void Scene::TagList::compact() {
+    size_t w = 0;
+    for (size_t r = 0; r < objects.size(); ++r)
+        if (objects[r]) {
+            objects[w] = objects[r];
+            ids[w++] = ids[r];
+        }
+    objects.resize(w);
+    ids.resize(w);
+    holes = 0;
+}
+
 const std::vector<GameObject*>& Scene::tagList(size_t id) const {
     TagList& t = tagIndex_[id];
-    if (t.holes > 0) {
-        size_t w = 0;
-        for (size_t r = 0; r < t.objects.size(); ++r)
-            if (t.objects[r]) {
-                t.objects[w] = t.objects[r];
-                t.ids[w++] = t.ids[r];
-            }
-        t.objects.resize(w);
-        t.ids.resize(w);
-        t.holes = 0;
-    }
+    if (t.holes > 0) t.compact();
     return t.objects;
+}
+
+// A tag nobody asks for (the shots' calibres) is never read, so its holes are closed up here, once
+// they are many: its list then holds about as many entries as it has active objects, however
+// long the fight.
+void Scene::compactTagLists() {
+    for (TagList& t : tagIndex_)
+        if (t.holes > 64 && t.holes * 2 > t.objects.size()) t.compact();
 }
 
 // --- nearest object of a tag ------------------------------------------------------------
@@ -594,7 +604,19 @@ const std::vector<GameObject*>& Scene::findAllWithTag(std::string_view tag) cons
 // --- delayed calls -------------------------------------------------------------------
 
 void Scene::schedule(Component& target, std::string_view operation, float seconds) {
-    const reflect::OpInfo* op = target.type() ? target.type()->op(operation) : nullptr;
+    // The operation a class was last asked for is tried first: a class schedules the same one
+    // again and again (every shot its end).
+    const reflect::TypeInfo* type = target.type();
+    const reflect::OpInfo* op = nullptr;
+    if (type) {
+        if (lastOps_.size() <= type->serial) lastOps_.resize(type->serial + 1);
+        auto& [of, last] = lastOps_[type->serial];
+        op = of == type && last->name == operation ? last : type->op(operation);
+        if (op) {
+            of = type;
+            last = op;
+        }
+    }
     if (!op) {
         spdlog::warn("delayed call of unknown operation '{}' on {} '{}' ignored", operation, target.typeName(),
                      target.gameObject().path());
@@ -830,6 +852,7 @@ void Scene::flushRemovals() {
         if (GameObject* o = removals_[i]) destroyNow(*o);
     }
     removals_.clear();
+    compactTagLists();
     compactHooks(updaters_, updaterHoles_, &Component::updateSlot_);
     compactHooks(fixers_, fixerHoles_, &Component::fixedSlot_);
 }
