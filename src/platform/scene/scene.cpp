@@ -200,7 +200,7 @@ void Scene::enableComponent(Component& c) {
     c.onEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
-        c.startSlot_ = startQueue_.size();
+        c.startSlot_ = static_cast<std::uint32_t>(startQueue_.size());
         startQueue_.push_back(&c);
     }
 }
@@ -622,7 +622,20 @@ void Scene::schedule(Component& target, std::string_view operation, float second
                      target.gameObject().path());
         return;
     }
-    DelayedCall call{time_ + static_cast<double>(seconds), nextCallSeq_++, Ref<Component>(&target), op};
+    if (target.callTarget_ == 0) {
+        std::uint32_t at;
+        if (freeCallTargets_.empty()) {
+            at = static_cast<std::uint32_t>(callTargets_.size());
+            callTargets_.push_back({&target, 0});
+        } else {
+            at = freeCallTargets_.back();
+            freeCallTargets_.pop_back();
+            callTargets_[at] = {&target, 0};
+        }
+        target.callTarget_ = at + 1;
+    }
+    ++callTargets_[target.callTarget_ - 1].pending;
+    DelayedCall call{time_ + static_cast<double>(seconds), nextCallSeq_++, op, target.callTarget_ - 1};
     const auto bits = std::bit_cast<std::uint32_t>(seconds);
     CallLane* lane = nullptr;
     for (CallLane& l : lanes_)
@@ -688,7 +701,12 @@ void Scene::runDelayedCalls() {
             call = std::move(delayed_.back());
             delayed_.pop_back();
         }
-        Component* c = call.target.get();
+        CallTarget& target = callTargets_[call.target];
+        Component* c = target.component;
+        if (--target.pending == 0) {
+            if (c) c->callTarget_ = 0;
+            freeCallTargets_.push_back(call.target);
+        }
         if (!c || c->removed_) continue;
         try {
             call.op->call(*c, reflect::noArguments());
@@ -808,7 +826,12 @@ void Scene::destroyNow(GameObject& root) {
 }
 
 void Scene::forgetHooks(Component& c) {
-    // Removed components are deleted at the end of the frame: the start queue forgets them now.
+    // Removed components are deleted at the end of the frame: their calls still waiting, and the
+    // start queue, forget them now.
+    if (c.callTarget_) {
+        callTargets_[c.callTarget_ - 1].component = nullptr;
+        c.callTarget_ = 0;
+    }
     if (c.startQueued_ && c.startSlot_ < startQueue_.size() && startQueue_[c.startSlot_] == &c)
         startQueue_[c.startSlot_] = nullptr;
     if (c.updateSlot_ < updaters_.size() && updaters_[c.updateSlot_] == &c) {

@@ -126,9 +126,18 @@ private:
     struct DelayedCall {
         double due;
         std::uint64_t seq;
-        Ref<Component> target;
         const reflect::OpInfo* op;
+        std::uint32_t target;  // its entry in callTargets_
     };
+    // The components delayed calls are waiting for: an entry per component with calls pending,
+    // given back when the last of them has run. Removing a component empties its entry, so its
+    // calls find nothing (no life token is made per scheduled component).
+    struct CallTarget {
+        Component* component;
+        std::uint32_t pending;
+    };
+    std::vector<CallTarget> callTargets_;
+    std::vector<std::uint32_t> freeCallTargets_;
     Engine& engine_;
     std::string name_;
     std::unique_ptr<PhysicsWorld> physics_;
