@@ -283,30 +283,34 @@ struct Proxy : LinePooled, Record {
     // fill the rest of the first line with the flags and `object` above; `lastPlace` holds the
     // other two.
     std::array<glm::vec4, 2> lastAxes{glm::vec4(0.0f), glm::vec4(0.0f)};
-    // The trigger broadphase. First what the pair search reads of every collider whose leaf a
-    // moved leaf meets, side by side (its body, its candidate pairs, which note when it changed:
-    // the pair search reads no collider unchanged), then its leaf, as the leaf's refit reads it,
-    // and the body placement the leaf was last fitted to.
-    // The refit of a one-part collider that moved reads these two lines only.
+    // The trigger broadphase, on two lines. The first holds what the refit of a one-part
+    // collider that moved reads and writes, and all that the pair search's exact test reads of a
+    // one-part collider whose bounds miss the other's: its leaf, the placement the leaf was last
+    // fitted to, the bounds of its part about the body's origin (the box is worked out from them,
+    // not kept) and its leaf's fat bounds. The second: its body, its candidate pairs, its serial.
+    int leaf = -1;
+    int layer = 0;
+    std::int8_t leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
+    std::int8_t partCount = 0;  // 0 until built
+    bool leafMoved : 1 = false;  // reinserted since the last pair search
+    // A one-part collider's bounds below are for the turn of `leafXf` (cleared when the shape is
+    // rebuilt): a refit that only moves it adds the new position, no shape read.
+    bool boundsKnown : 1 = false;
+    bool hasCandidates = false;  // candIdx is not empty (a refit without any reads no other line)
+    // A one-part collider's bounds about its body's origin (before the shape's skin is added).
+    float boundsSkin = 0.0f;
+    b2Transform leafXf{b2Vec2(0.0f, 0.0f), zeroRot()};
+    b2Vec2 boundsLo{0.0f, 0.0f};
+    b2Vec2 boundsHi{0.0f, 0.0f};
+    // Its leaf's fat bounds as the tree holds them (read here, not from the tree).
+    b2AABB fat{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
     Body* body = nullptr;  // attached body (a rigidbody's or `own`)
     IndexList candIdx;
     std::uint64_t serial = 0;  // the collider's creation order
-    int layer = 0;
-    int leaf = -1;
-    // A one-part collider's bounds about its body's origin for the turn `boundsTurn` (before the
-    // shape's skin is added): a refit that only moves it adds the new position, no shape read.
-    float boundsSkin = 0.0f;
-    std::int8_t leafTree = -1;  // the tree holding the leaf: the collider's layer (kOddLayers for others)
-    std::int8_t partCount = 0;  // 0 until built
-    bool leafMoved = false;  // reinserted since the last pair search
-    bool boundsKnown = false;  // cleared when the shape is rebuilt (see boundsTurn)
-    b2Vec2 boundsHi{0.0f, 0.0f};
-    b2Transform leafXf{b2Vec2(0.0f, 0.0f), zeroRot()};
-    // Its leaf's fat bounds as the tree holds them (read here, not from the tree).
-    b2AABB fat{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
-    b2AABB box{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};  // the bounds of its parts placed at leafXf
-    b2Rot boundsTurn = zeroRot();
-    b2Vec2 boundsLo{0.0f, 0.0f};
+    // The bounds of its parts placed at leafXf, kept for a collider of more than one part (see
+    // boxOf).
+    b2AABB multiBox{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
+    std::uint64_t spareTriggerLine = 0;  // room left so that the fields below stay on the lines they are grouped by
     ShapeKind kind = ShapeKind::Box;
     bool dirty = true;    // attachment to re-evaluate and shape to rebuild
     bool queued = false;  // in Impl::dirtyProxies

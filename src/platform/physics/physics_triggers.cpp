@@ -78,23 +78,43 @@ bool sameXf(const b2Transform& a, const b2Transform& b) {
 
 }  // namespace
 
+namespace {
+
+// A one-part collider's bounds with its body at p: the same bits as Box2D's ComputeAABB gives (a
+// part's corner is (turned offset + position) -/+ skin, and adding one position to every turned
+// vertex keeps their order, so the least turned offset plus the position is the least corner).
+b2AABB placedBounds(const Proxy& x, const b2Vec2& p) {
+    b2AABB box;
+    box.lowerBound = {(x.boundsLo.x + p.x) - x.boundsSkin, (x.boundsLo.y + p.y) - x.boundsSkin};
+    box.upperBound = {(x.boundsHi.x + p.x) + x.boundsSkin, (x.boundsHi.y + p.y) + x.boundsSkin};
+    return box;
+}
+
+// The bounds of the collider's parts where its leaf was last fitted: a one-part collider's are
+// worked out again from the leaf's line (as the fit worked them out), a larger one's were kept.
+b2AABB boxOf(const Proxy& x) { return x.partCount == 1 ? placedBounds(x, x.leafXf.p) : x.multiBox; }
+
+}  // namespace
+
 bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
-    if (!a.body || !b.body) return false;
     // Every leaf was fitted where its body now stands before the search (the bodies that moved
     // had theirs refitted): its placement and the bounds of its parts there are in the record,
-    // and two whose bounds miss are told apart without reading a shape or a body.
+    // and two whose bounds miss are told apart without reading a shape, a body or any other line
+    // of the two records.
+    const b2AABB boxA = boxOf(a), boxB = boxOf(b);
+    if (!b2TestOverlap(boxA, boxB)) return false;
+    if (!a.body || !b.body) return false;
     assert(sameXf(a.body->xf(), a.leafXf) && sameXf(b.body->xf(), b.leafXf));
-    if (!b2TestOverlap(a.box, b.box)) return false;
     const b2Transform& xa = a.leafXf;
     const b2Transform& xb = b.leafXf;
-    const bool boxA = a.partCount == 1;
-    const bool boxB = b.partCount == 1;
+    const bool oneA = a.partCount == 1;
+    const bool oneB = b.partCount == 1;
     for (int i = 0; i < a.partCount; ++i) {
         const b2Shape& sa = a.parts[static_cast<size_t>(i)].shape();
-        const b2AABB ba = boxA ? a.box : boundsOf(sa, xa);
+        const b2AABB ba = oneA ? boxA : boundsOf(sa, xa);
         for (int j = 0; j < b.partCount; ++j) {
             const b2Shape& sb = b.parts[static_cast<size_t>(j)].shape();
-            if (!b2TestOverlap(ba, boxB ? b.box : boundsOf(sb, xb))) continue;
+            if (!b2TestOverlap(ba, oneB ? boxB : boundsOf(sb, xb))) continue;
             if (touching(&sa, xa, &sb, xb)) return true;
         }
     }
@@ -132,12 +152,12 @@ void PhysicsWorld::Impl::markMoved(Proxy& x) {
 
 namespace {
 
-// The bounds of the collider's parts at xf, the same bits as Box2D's ComputeAABB gives: a part's
-// corner is (turned offset + position) -/+ skin, and adding one position to every turned vertex
-// keeps their order, so the least turned offset plus the position is the least corner.
+// The bounds of the collider's parts at xf, the same bits as Box2D's ComputeAABB gives. A
+// one-part collider's bounds about its origin were worked out for the turn it was last fitted
+// with (every fit of one with known bounds leaves leafXf at that turn).
 b2AABB boundsAt(Proxy& x, const b2Transform& xf) {
     if (x.partCount != 1) return proxyBounds(x, xf);
-    if (!x.boundsKnown || xf.q.s != x.boundsTurn.s || xf.q.c != x.boundsTurn.c) {
+    if (!x.boundsKnown || xf.q.s != x.leafXf.q.s || xf.q.c != x.leafXf.q.c) {
         const Part& part = x.parts[0];
         if (part.round) {
             x.boundsLo = x.boundsHi = b2Mul(xf.q, part.circle.m_p);
@@ -152,12 +172,9 @@ b2AABB boundsAt(Proxy& x, const b2Transform& xf) {
             }
             x.boundsSkin = poly.m_radius;
         }
-        x.boundsTurn = xf.q;
         x.boundsKnown = true;
     }
-    b2AABB box;
-    box.lowerBound = {(x.boundsLo.x + xf.p.x) - x.boundsSkin, (x.boundsLo.y + xf.p.y) - x.boundsSkin};
-    box.upperBound = {(x.boundsHi.x + xf.p.x) + x.boundsSkin, (x.boundsHi.y + xf.p.y) + x.boundsSkin};
+    const b2AABB box = placedBounds(x, xf.p);
     assert(box.lowerBound == proxyBounds(x, xf).lowerBound && box.upperBound == proxyBounds(x, xf).upperBound);
     return box;
 }
@@ -204,7 +221,7 @@ void PhysicsWorld::Impl::fitLeafAt(Proxy& x, const b2Transform& xf) {
         if (!(moving && x.fat.Contains(box)) && tree.move(x.leaf, box, kLead * d, x.fat)) markMoved(x);
     }
     x.leafXf = xf;
-    x.box = box;
+    if (x.partCount != 1) x.multiBox = box;
 }
 
 void PhysicsWorld::Impl::dropLeaf(Proxy& x) {
@@ -251,6 +268,7 @@ void PhysicsWorld::Impl::addCandidate(Proxy& a, Proxy& b) {
     candidates[k] = Candidate{&a, &b, false, true, true};
     a.candIdx.push_back(k);
     b.candIdx.push_back(k);
+    a.hasCandidates = b.hasCandidates = true;
 }
 
 void PhysicsWorld::Impl::dropCandidate(std::uint32_t k) {
@@ -262,6 +280,8 @@ void PhysicsWorld::Impl::dropCandidate(std::uint32_t k) {
     }
     eraseIndex(c.a->candIdx, k);
     eraseIndex(c.b->candIdx, k);
+    if (c.a->candIdx.empty()) c.a->hasCandidates = false;
+    if (c.b->candIdx.empty()) c.b->hasCandidates = false;
     c = Candidate{};
     freeCandidates.push_back(k);
 }
@@ -309,6 +329,7 @@ void PhysicsWorld::Impl::refitAt(Proxy& x, const b2Transform& xf) {
 }
 
 void PhysicsWorld::Impl::noteChanged(Proxy& x) {
+    if (!x.hasCandidates) return;
     for (std::uint32_t k : x.candIdx) candidates[k].changedAt = pairStep + 1;
 }
 
