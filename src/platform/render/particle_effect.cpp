@@ -104,6 +104,10 @@ void ParticleEffect::update(float dt) {
 
 void advanceParticles(ParticleEffect::ParticleList& particles, float gravity, float drag, float dt) {
     const float keep = std::max(0.0f, 1.0f - drag * dt);
+    // Without gravity and drag (a muzzle flash's sparks) the velocity is left as it is: less +0 and
+    // times 1 give every speed back bit for bit.
+    const float fall = gravity * dt;
+    const bool steady = keep == 1.0f && fall == 0.0f && !std::signbit(fall);
     for (size_t i = 0; i < particles.size();) {
         ParticleEffect::Particle& p = particles[i];
         p.age += dt;
@@ -112,8 +116,10 @@ void advanceParticles(ParticleEffect::ParticleList& particles, float gravity, fl
             particles.pop_back();
             continue;
         }
-        p.velocity.y -= gravity * dt;
-        p.velocity *= keep;
+        if (!steady) {
+            p.velocity.y -= fall;
+            p.velocity *= keep;
+        }
         p.position += p.velocity * dt;
         ++i;
     }
