@@ -112,6 +112,24 @@ TEST_F(TransformTest, KeptLocalMatrixEqualsTheFreshProductThroughEveryKindOfChan
         {"child at infinity", [](Transform&, Transform& t) { t.setLocalPosition({std::numeric_limits<float>::infinity(), 0, 0}); }},
         {"child back from infinity", [](Transform&, Transform& t) { t.setLocalPosition({1.0f, 1.0f, 0.0f}); }},
         {"child moves again", [](Transform&, Transform& t) { t.setLocalPosition({1.5f, -1.0f, 0.0f}); }},
+        // A root's world placement is its local one; a child's is kept apart: through every change
+        // of parent the two must stay what they would be worked out afresh.
+        {"child left as a root", [](Transform&, Transform& t) { t.gameObject().setParent(nullptr); }},
+        {"root moves", [](Transform&, Transform& t) { t.setLocalPosition({-6.0f, 2.0f, 0.0f}); }},
+        {"root turns", [](Transform&, Transform& t) { t.setLocalEulerAngles({0.0f, 0.0f, 75.0f}); }},
+        {"root given back", [](Transform& up, Transform& t) { t.gameObject().setParent(&up.gameObject()); }},
+        {"parent turns again", [](Transform& up, Transform&) { up.setLocalEulerAngles({0.0f, 0.0f, -40.0f}); }},
+        {"child left keeping its place", [](Transform&, Transform& t) { t.gameObject().setParent(nullptr, true); }},
+        {"root given back keeping its place",
+         [](Transform& up, Transform& t) { t.gameObject().setParent(&up.gameObject(), true); }},
+        {"child left, then its parent turns", [](Transform& up, Transform& t) {
+             t.gameObject().setParent(nullptr);
+             up.setLocalEulerAngles({0.0f, 180.0f, 10.0f});
+         }},
+        {"given back to the parent's old turn", [](Transform& up, Transform& t) {
+             up.setLocalEulerAngles({0.0f, 0.0f, -40.0f});
+             t.gameObject().setParent(&up.gameObject());
+         }},
     };
     for (const Step& s : steps) {
         s.apply(p, c);

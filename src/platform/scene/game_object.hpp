@@ -123,6 +123,7 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;  // finds its object from its own address
     // What a move reads and writes (the filing of a moved object, the walk over its children)
     // sits just before the transform, so moving an object touches few cache lines.
     GameObject* parent_ = nullptr;
@@ -153,5 +154,19 @@ private:
 public:
     std::string name;
 };
+
+// A transform lives inside its object (GameObject::transform_), which is found from it without a
+// pointer of its own (a shot's move then reads one cache line less).
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+inline GameObject& Transform::gameObject() const {
+    constexpr std::size_t at = offsetof(GameObject, transform_);
+    return *reinterpret_cast<GameObject*>(reinterpret_cast<char*>(const_cast<Transform*>(this)) - at);
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace pustosh

@@ -1,5 +1,6 @@
 #include "platform/scene/transform.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -28,16 +29,19 @@ float wrap360(float a) {
 }
 }  // namespace
 
+Transform::Transform([[maybe_unused]] GameObject& owner) { assert(&gameObject() == &owner); }
+
 Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
+    GameObject* p = gameObject().parent();
     return p ? &p->transform() : nullptr;
 }
 
 void Transform::markDirty() {
     if (dirty_) return;  // descendants of a dirty transform are dirty already
     dirty_ = true;
-    owner_.notePlaceChanged();
-    for (GameObject* c : owner_.children()) c->transform().markDirty();
+    GameObject& o = gameObject();
+    o.notePlaceChanged();
+    for (GameObject* c : o.children()) c->transform().markDirty();
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
@@ -143,10 +147,10 @@ const glm::mat4& Transform::localMatrix() const {
     const glm::vec3& p = localPosition_;
     const bool finitePlace = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     const auto signs = static_cast<unsigned char>((p.x < 0.0f ? 1 : 0) | (p.y < 0.0f ? 2 : 0) | (p.z < 0.0f ? 4 : 0));
-    if (turnDirty_ || signs != signs_ || !finitePlace) {
+    if (turnDirty_ || signs != (bits_ & kSigns) || !finitePlace) {
         local_ = composeLocalQuick(localPosition_, localRotation_, localScale_);
         turnDirty_ = !(finitePlace && finite(local_[0]) && finite(local_[1]) && finite(local_[2]));
-        signs_ = signs;
+        bits_ = static_cast<unsigned char>((bits_ & ~kSigns) | signs);
     } else {
         local_[3] = glm::vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
     }
@@ -154,10 +158,10 @@ const glm::mat4& Transform::localMatrix() const {
     return local_;
 }
 
-void Transform::refresh() const {
-    if (!dirty_) return;
+void Transform::refreshNow() const {
     const glm::mat4& local = localMatrix();
     if (Transform* p = parent()) {
+        bits_ &= static_cast<unsigned char>(~kRoot);
         world_ = p->localToWorld() * local;
         // A parent that moved without turning leaves the world rotation as it was.
         const glm::quat parentTurn = p->rotation();
@@ -167,30 +171,18 @@ void Transform::refresh() const {
             turnKept_ = true;
         }
     } else {
-        world_ = local;
-        worldRotation_ = localRotation_;
-        turnKept_ = false;
+        // The world placement is local_ and localRotation_ as they stand (worldRotation_, and
+        // turnKept_ with it, stay as a child last made them: still true to the local rotation).
+        bits_ |= kRoot;
     }
     dirty_ = false;
 }
-
-const glm::mat4& Transform::localToWorld() const {
-    refresh();
-    return world_;
-}
-
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 void Transform::setPosition(const glm::vec3& p) {
     if (Transform* par = parent())
         setLocalPosition(par->inverseTransformPoint(p));
     else
         setLocalPosition(p);
-}
-
-glm::quat Transform::rotation() const {
-    refresh();
-    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {

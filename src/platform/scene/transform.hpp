@@ -2,6 +2,8 @@
 // Placement of a scene object: local position, rotation (a quaternion, set and read as
 // Euler degrees in the z-then-x-then-y order) and local scale under a parent. World placement is
 // composed in 3D, so a parent turned 180 degrees about y mirrors its children on screen.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,11 +13,12 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    // Every transform is the one member of its object of this type (the object is found from it).
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return owner_; }
+    GameObject& gameObject() const;  // (in game_object.hpp)
     Transform* parent() const;
 
     const glm::vec3& localPosition() const { return localPosition_; }
@@ -27,11 +30,17 @@ public:
     glm::vec3 localEulerAngles() const { return quatToEuler(localRotation_); }
     void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
 
-    // World placement.
-    const glm::mat4& localToWorld() const;
-    glm::vec3 position() const;
+    // World placement. A root's world placement is its local one: the same matrix and turn.
+    const glm::mat4& localToWorld() const {
+        refresh();
+        return (bits_ & kRoot) ? local_ : world_;
+    }
+    glm::vec3 position() const { return glm::vec3(localToWorld()[3]); }
     void setPosition(const glm::vec3& p);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        refresh();
+        return (bits_ & kRoot) ? localRotation_ : worldRotation_;
+    }
     void setRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const { return quatToEuler(rotation()); }
     void setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees)); }
@@ -72,21 +81,31 @@ public:
     static glm::mat4 composeLocalQuick(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
 private:
-    // The flags and the values a move reads come first, the matrices after them.
-    GameObject& owner_;
+    // What a move writes and what the physics step reads of a moved root fill the first 96
+    // bytes: the flags, the local position and rotation (32 bytes, which share their cache line
+    // with the object's own fields that a move reads) and the local matrix (the world matrix of
+    // a root; a line of its own). What only a child or a turn reads comes after them.
+    static constexpr unsigned char kSigns = 7;  // which parts of the position local_ was made with are negative
+    static constexpr unsigned char kRoot = 8;   // no parent at the last refresh: the world placement is the local one
     mutable bool dirty_ = true;
     mutable bool localDirty_ = true;  // a local value changed since local_ was made
     mutable bool turnDirty_ = true;   // the rotation or the scale changed (or local_ cannot be patched)
-    mutable unsigned char signs_ = 0;  // which parts of the position local_ was made with are negative
-    mutable bool turnKept_ = false;    // worldRotation_ was made from localRotation_ and parentTurn_
+    mutable unsigned char bits_ = 0;  // kSigns and kRoot
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
-    mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 local_{1.0f};
+    glm::vec3 localScale_{1.0f};
+    mutable bool turnKept_ = false;  // worldRotation_ is normalize(parentTurn_ * localRotation_)
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // a child's
+    mutable glm::mat4 world_{1.0f};                            // a child's
     mutable glm::quat parentTurn_{1.0f, 0.0f, 0.0f, 0.0f};
-    void refresh() const;
+    // Room that keeps the object holding it a whole number of cache lines (the pool then starts
+    // it on a line, and the fields above fall on the lines they are grouped by).
+    std::uint32_t spare_[2] = {0, 0};
+    void refresh() const {
+        if (dirty_) refreshNow();
+    }
+    void refreshNow() const;
 };
 
 }  // namespace pustosh
