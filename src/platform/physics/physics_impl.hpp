@@ -342,17 +342,20 @@ struct Proxy : LinePooled, Record {
 };
 
 // Two colliders whose fat bounds overlap and that may touch: tested exactly while either moves.
+// 24 bytes: the pair search walks every candidate each step.
 struct Candidate {
-    Proxy* a = nullptr;
+    Proxy* a = nullptr;  // null: a free slot
     Proxy* b = nullptr;
-    bool touching = false;
-    bool fresh = true;
-    bool live = false;
     std::int32_t pair = -1;  // its entry in Impl::pairs while it is a touching pair, else -1
-    // The pair search in which either side's shape or placement, or either leaf's fat bounds,
-    // last changed (written by the colliders as they change).
-    unsigned changedAt = 0;
-    unsigned fatAt = 0;
+    // The pair search that looks at it again (the low 16 bits of its number): the one after
+    // either side's shape, placement or fat bounds last changed, or the one that made it (written
+    // by the colliders as they change). A search that looks at an unchanged candidate finds what
+    // the last one found, so the stamp wrapping round changes nothing.
+    std::uint16_t testAt = 0;
+    bool refiled = false;   // either leaf was refiled for the search testAt (its fat bounds to test)
+    bool touching = false;  // the two touched when last looked at
+    static std::uint16_t stamp(unsigned search) { return static_cast<std::uint16_t>(search); }
+    bool live() const { return a != nullptr; }
 };
 
 struct Pair {

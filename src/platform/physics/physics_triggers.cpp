@@ -265,7 +265,10 @@ void PhysicsWorld::Impl::addCandidate(Proxy& a, Proxy& b) {
         k = static_cast<std::uint32_t>(candidates.size());
         candidates.emplace_back();
     }
-    candidates[k] = Candidate{&a, &b, false, true, true};
+    candidates[k] = Candidate{};
+    candidates[k].a = &a;
+    candidates[k].b = &b;
+    candidates[k].testAt = Candidate::stamp(pairStep);  // made by this search: tested in it
     a.candIdx.push_back(k);
     b.candIdx.push_back(k);
     a.hasCandidates = b.hasCandidates = true;
@@ -330,7 +333,7 @@ void PhysicsWorld::Impl::refitAt(Proxy& x, const b2Transform& xf) {
 
 void PhysicsWorld::Impl::noteChanged(Proxy& x) {
     if (!x.hasCandidates) return;
-    for (std::uint32_t k : x.candIdx) candidates[k].changedAt = pairStep + 1;
+    for (std::uint32_t k : x.candIdx) candidates[k].testAt = Candidate::stamp(pairStep + 1);
 }
 
 void PhysicsWorld::Impl::refitLeaves(const Body& b) {
@@ -368,7 +371,10 @@ void PhysicsWorld::Impl::findPairs() {
     for (Proxy* x : movedLeaves)
         if (x) {
             x->leafMoved = false;
-            for (std::uint32_t k : x->candIdx) candidates[k].fatAt = pairStep;
+            for (std::uint32_t k : x->candIdx) {
+                candidates[k].testAt = Candidate::stamp(pairStep);
+                candidates[k].refiled = true;
+            }
         }
     movedLeaves.clear();
 
@@ -378,17 +384,20 @@ void PhysicsWorld::Impl::findPairs() {
     entering.clear();
     for (std::uint32_t k = 0; k < candidates.size(); ++k) {
         Candidate& c = candidates[k];
-        if (!c.live) continue;
+        if (!c.live()) continue;
         const std::int32_t linked = c.pair;
         c.pair = -1;
-        // Fat bounds change only when a leaf is refiled (or made): of two unrefiled leaves the
-        // bounds still overlap as they did when the pair was last looked at.
-        if (c.fatAt == pairStep && !fatOverlap(*c.a, *c.b)) {
-            dropCandidate(k);
-            continue;
-        }
-        if (c.fresh || c.changedAt == pairStep) {
-            c.fresh = false;
+        // A candidate neither of whose colliders changed is as the last search left it. Fat
+        // bounds change only when a leaf is refiled (or made): of two unrefiled leaves the bounds
+        // still overlap as they did when the pair was last looked at.
+        if (c.testAt == Candidate::stamp(pairStep)) {
+            if (c.refiled) {
+                c.refiled = false;
+                if (!fatOverlap(*c.a, *c.b)) {
+                    dropCandidate(k);
+                    continue;
+                }
+            }
             c.touching = overlaps(*c.a, *c.b);
         }
         if (!c.touching) continue;
