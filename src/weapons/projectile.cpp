@@ -107,7 +107,7 @@ namespace {
 // times the scale's last column, (0, 0, 0, 1), whatever the scale is. One sum tells: it is finite only
 // if every part is (a sum of large parts that overflows merely sends the shot the usual way).
 bool plainRoot(const Transform& t) {
-    if (t.gameObject().parent()) return false;
+    if (!t.knownRoot() && t.gameObject().parent()) return false;
     const glm::vec3& p = t.localPosition();
     const glm::quat& q = t.localRotation();
     return std::isfinite(p.x + p.y + p.z + q.x + q.y + q.z + q.w);

@@ -116,6 +116,7 @@ TEST_F(TransformTest, KeptLocalMatrixEqualsTheFreshProductThroughEveryKindOfChan
         // of parent the two must stay what they would be worked out afresh.
         {"child left as a root", [](Transform&, Transform& t) { t.gameObject().setParent(nullptr); }},
         {"root moves", [](Transform&, Transform& t) { t.setLocalPosition({-6.0f, 2.0f, 0.0f}); }},
+        {"parent moves with no child", [](Transform& up, Transform&) { up.setLocalPosition({8.0f, -2.0f, 0.0f}); }},
         {"root turns", [](Transform&, Transform& t) { t.setLocalEulerAngles({0.0f, 0.0f, 75.0f}); }},
         {"root given back", [](Transform& up, Transform& t) { t.gameObject().setParent(&up.gameObject()); }},
         {"parent turns again", [](Transform& up, Transform&) { up.setLocalEulerAngles({0.0f, 0.0f, -40.0f}); }},
@@ -135,6 +136,31 @@ TEST_F(TransformTest, KeptLocalMatrixEqualsTheFreshProductThroughEveryKindOfChan
         s.apply(p, c);
         expectFresh(p, std::string(s.what) + " (parent)");
         expectFresh(c, s.what);
+    }
+}
+
+// An object that moved while it had no children is given one, as a new object and by a change of
+// parent: the child follows its later moves.
+TEST_F(TransformTest, AnObjectThatMovedAloneCarriesChildrenGivenLater) {
+    GameObject& lone = scene().createObject("lone");
+    GameObject& other = scene().createObject("other");
+    scene().bringToLife(lone);
+    scene().bringToLife(other);
+    lone.transform().setLocalPosition({1.0f, 2.0f, 0.0f});
+    lone.transform().localToWorld();
+    GameObject& made = scene().createObject("made", &lone);
+    other.transform().setLocalPosition({-1.0f, 0.5f, 0.0f});
+    other.transform().localToWorld();
+    GameObject& moved = scene().createObject("moved");
+    moved.setParent(&other);
+    for (GameObject* o : {&made, &moved}) {
+        GameObject& up = *o->parent();
+        o->transform().setLocalPosition({0.5f, 0.25f, 0.0f});
+        expectFresh(o->transform(), o->name + " placed");
+        up.transform().setLocalPosition({-3.0f, 4.0f, 0.0f});
+        expectFresh(o->transform(), o->name + " after its parent moved");
+        up.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+        expectFresh(o->transform(), o->name + " after its parent turned");
     }
 }
 

@@ -52,10 +52,12 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         scene_->removeRoot(*this);
     }
     parent_ = parent;
-    if (parent_)
+    if (parent_) {
         parent_->children_.push_back(this);
-    else
+        parent_->transform_.childAdded();
+    } else {
         scene_->addRoot(*this);
+    }
     transform_.parentChanged();
     if (keepWorld) {
         transform_.setPosition(wp);

@@ -50,6 +50,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
+        parent->transform_.childAdded();
     } else {
         raw->rootSlot_ = roots_.size();
         roots_.push_back(raw);

@@ -41,7 +41,11 @@ void Transform::markDirty() {
     dirty_ = true;
     GameObject& o = gameObject();
     o.notePlaceChanged();
-    for (GameObject* c : o.children()) c->transform().markDirty();
+    assert(!(bits_ & kLeaf) || o.children().empty());
+    if (bits_ & kLeaf) return;
+    const auto& children = o.children();
+    if (children.empty()) bits_ |= kLeaf;
+    for (GameObject* c : children) c->transform().markDirty();
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {

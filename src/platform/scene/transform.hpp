@@ -67,11 +67,15 @@ public:
 
     // The placement changed: this transform and those below it are worked out again.
     void markDirty();
-    // Called by GameObject when it is given another parent (or none).
+    // Called by GameObject when it is given another parent (or none), and when it is given a child.
     void parentChanged() {
         bits_ &= static_cast<unsigned char>(~kRoot);
         markDirty();
     }
+    void childAdded() { bits_ &= static_cast<unsigned char>(~kLeaf); }
+    // Whether the object is known to have no parent (without reading the object: true once a
+    // refresh found none and until it is given one; false tells nothing).
+    bool knownRoot() const { return (bits_ & kRoot) != 0; }
 
     // The local matrix, translate * rotate * scale of the local values, as glm composes it.
     // Kept between refreshes: a transform whose parent moved reuses it, and one whose position
@@ -95,10 +99,13 @@ private:
     // object is given a parent (a new object starts without it), so that a refresh finds a root
     // without reading the object's parent.
     static constexpr unsigned char kRoot = 8;
+    // No children when the placement last changed: cleared whenever the object is given a child,
+    // so that a move of a childless object reads nothing of the object but what it files the move in.
+    static constexpr unsigned char kLeaf = 16;
     mutable bool dirty_ = true;
     mutable bool localDirty_ = true;  // a local value changed since local_ was made
     mutable bool turnDirty_ = true;   // the rotation or the scale changed (or local_ cannot be patched)
-    mutable unsigned char bits_ = 0;  // kSigns and kRoot
+    mutable unsigned char bits_ = 0;  // kSigns, kRoot and kLeaf
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::mat4 local_{1.0f};
