@@ -42,7 +42,10 @@ void Transform::markDirty() {
     GameObject& o = gameObject();
     o.notePlaceChanged();
     assert(!(bits_ & kLeaf) || o.children().empty());
-    if (bits_ & kLeaf) return;
+    if (!(bits_ & kLeaf)) markChildren(o);
+}
+
+void Transform::markChildren(GameObject& o) {
     const auto& children = o.children();
     if (children.empty()) bits_ |= kLeaf;
     for (GameObject* c : children) c->transform().markDirty();

@@ -121,6 +121,7 @@ private:
         if (dirty_) refreshNow();
     }
     void refreshNow() const;
+    [[gnu::noinline]] void markChildren(GameObject& o);  // (kept out of the setters' inlined move)
 };
 
 }  // namespace pustosh
