@@ -1,5 +1,6 @@
 // The scene runtime: lifecycle order, activation, tag index, deferred removal, delayed calls,
 // time scale and templates.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -456,9 +457,11 @@ class TestTimer : public Component {
 public:
     int id = 0;
     float again = -1.0f;  // the delay of the follow-up, or none when negative
+    bool removeSelf = false;  // removes its object when it fires
     std::vector<int>* fired = nullptr;
     void Fire() {
         fired->push_back(id);
+        if (removeSelf) scene().destroy(&gameObject());
         if (again >= 0.0f) {
             const float d = again;
             again = -1.0f;
@@ -533,6 +536,43 @@ TEST_F(SceneTest, DelayedCallOfARemovedComponentIsDropped) {
     scene().destroy(&a);
     frames(5);
     EXPECT_EQ(count("a.Ping"), 0);
+}
+
+// However a component goes (its object, itself, its parent, from inside one of its own calls),
+// the calls it still has waiting find nothing, and components made after it get their own calls.
+TEST_F(SceneTest, DelayedCallsOfRemovedComponentsAreDroppedWhateverRemovedThem) {
+    std::vector<int> fired;
+    auto timer = [&](int id, GameObject* parent = nullptr) {
+        GameObject& o = scene().spawn("t" + std::to_string(id), parent);
+        auto* t = o.addComponent<TestTimer>();
+        t->id = id;
+        t->fired = &fired;
+        return t;
+    };
+    TestTimer* byObject = timer(1);
+    byObject->invoke("Fire", 0.05f);
+    byObject->invoke("Fire", 0.3f);
+    TestTimer* itself = timer(2);
+    itself->invoke("Fire", 0.05f);
+    TestTimer* parent = timer(3);
+    timer(4, &parent->gameObject())->invoke("Fire", 0.05f);
+    TestTimer* fromInside = timer(5);
+    fromInside->removeSelf = true;
+    fromInside->invoke("Fire", 0.02f);
+    fromInside->invoke("Fire", 0.2f);
+    TestTimer* stays = timer(6);
+    stays->invoke("Fire", 0.05f);
+    stays->invoke("Fire", 0.3f);
+    scene().destroy(&byObject->gameObject());
+    scene().destroy(static_cast<Component*>(itself));
+    scene().destroy(&parent->gameObject());
+    frames(2);
+    EXPECT_EQ(fired, std::vector<int>{5});
+    for (int id = 7; id < 12; ++id) timer(id)->invoke("Fire", 0.01f * static_cast<float>(id - 6));
+    frames(20);
+    std::sort(fired.begin(), fired.end());
+    EXPECT_EQ(fired, (std::vector<int>{5, 6, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(scene().pendingCalls(), 0u);
 }
 
 TEST_F(SceneTest, ZeroDelayRunsAtTheNextDispatchAndUnknownOperationIsIgnored) {

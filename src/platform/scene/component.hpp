@@ -3,6 +3,7 @@
 // fixed moments of the frame (see docs/frame.md); components on inactive objects, or
 // disabled ones, receive nothing.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -101,7 +102,8 @@ private:
     const reflect::TypeInfo* type_ = nullptr;
     size_t updateSlot_ = 0;  // index in the scene's lists of those that may have update / fixedUpdate
     size_t fixedSlot_ = 0;
-    size_t startSlot_ = 0;   // and in its start queue while startQueued_
+    std::uint32_t startSlot_ = 0;   // and in its start queue while startQueued_
+    std::uint32_t callTarget_ = 0;  // 1 + its entry among the scene's targets of delayed calls, or 0
 };
 
 }  // namespace pustosh

@@ -200,7 +200,7 @@ void Scene::enableComponent(Component& c) {
     c.onEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
-        c.startSlot_ = startQueue_.size();
+        c.startSlot_ = static_cast<std::uint32_t>(startQueue_.size());
         startQueue_.push_back(&c);
     }
 }
@@ -333,20 +333,30 @@ void Scene::indexErase(GameObject& o, int tagId) {
     ++t.holes;
 }
 
+void Scene::TagList::compact() {
+    size_t w = 0;
+    for (size_t r = 0; r < objects.size(); ++r)
+        if (objects[r]) {
+            objects[w] = objects[r];
+            ids[w++] = ids[r];
+        }
+    objects.resize(w);
+    ids.resize(w);
+    holes = 0;
+}
+
 const std::vector<GameObject*>& Scene::tagList(size_t id) const {
     TagList& t = tagIndex_[id];
-    if (t.holes > 0) {
-        size_t w = 0;
-        for (size_t r = 0; r < t.objects.size(); ++r)
-            if (t.objects[r]) {
-                t.objects[w] = t.objects[r];
-                t.ids[w++] = t.ids[r];
-            }
-        t.objects.resize(w);
-        t.ids.resize(w);
-        t.holes = 0;
-    }
+    if (t.holes > 0) t.compact();
     return t.objects;
+}
+
+// A tag nobody asks for (the shots' calibres) is never read, so its holes are closed up here, once
+// they are many: its list then holds about as many entries as it has active objects, however
+// long the fight.
+void Scene::compactTagLists() {
+    for (TagList& t : tagIndex_)
+        if (t.holes > 64 && t.holes * 2 > t.objects.size()) t.compact();
 }
 
 // --- nearest object of a tag ------------------------------------------------------------
@@ -481,7 +491,8 @@ namespace {
 
 // The first entry at or past x (lower_bound by x), looked for outward from `hint`: the steps
 // double until the place is passed, then a binary search between the last two.
-size_t firstAtOrPast(const std::vector<float>& v, float x, size_t hint) {
+// Both steps of a search are made inline in it: a soldier and its gun ask thirteen a frame.
+[[gnu::always_inline]] inline size_t firstAtOrPast(const std::vector<float>& v, float x, size_t hint) {
     const size_t n = v.size();
     if (hint > n) hint = n;
     auto before = [&](size_t i) { return v[i] < x; };
@@ -516,7 +527,8 @@ size_t firstAtOrPast(const std::vector<float>& v, float x, size_t hint) {
 
 }  // namespace
 
-GameObject* Scene::nearestFrom(const PlaceIndex& index, const glm::vec3& from, size_t at) const {
+[[gnu::always_inline]] inline GameObject* Scene::nearestFrom(const PlaceIndex& index, const glm::vec3& from,
+                                                             size_t at) const {
     const float* xs = index.xs.data();
     const PlaceRest* rest = index.rest.data();
     const size_t n = index.xs.size();
@@ -594,13 +606,38 @@ const std::vector<GameObject*>& Scene::findAllWithTag(std::string_view tag) cons
 // --- delayed calls -------------------------------------------------------------------
 
 void Scene::schedule(Component& target, std::string_view operation, float seconds) {
-    const reflect::OpInfo* op = target.type() ? target.type()->op(operation) : nullptr;
+    // The operation a class was last asked for is tried first: a class schedules the same one
+    // again and again (every shot its end).
+    const reflect::TypeInfo* type = target.type();
+    const reflect::OpInfo* op = nullptr;
+    if (type) {
+        if (lastOps_.size() <= type->serial) lastOps_.resize(type->serial + 1);
+        auto& [of, last] = lastOps_[type->serial];
+        op = of == type && last->name == operation ? last : type->op(operation);
+        if (op) {
+            of = type;
+            last = op;
+        }
+    }
     if (!op) {
         spdlog::warn("delayed call of unknown operation '{}' on {} '{}' ignored", operation, target.typeName(),
                      target.gameObject().path());
         return;
     }
-    DelayedCall call{time_ + static_cast<double>(seconds), nextCallSeq_++, Ref<Component>(&target), op};
+    if (target.callTarget_ == 0) {
+        std::uint32_t at;
+        if (freeCallTargets_.empty()) {
+            at = static_cast<std::uint32_t>(callTargets_.size());
+            callTargets_.push_back({&target, 0});
+        } else {
+            at = freeCallTargets_.back();
+            freeCallTargets_.pop_back();
+            callTargets_[at] = {&target, 0};
+        }
+        target.callTarget_ = at + 1;
+    }
+    ++callTargets_[target.callTarget_ - 1].pending;
+    DelayedCall call{time_ + static_cast<double>(seconds), nextCallSeq_++, op, target.callTarget_ - 1};
     const auto bits = std::bit_cast<std::uint32_t>(seconds);
     CallLane* lane = nullptr;
     for (CallLane& l : lanes_)
@@ -666,7 +703,12 @@ void Scene::runDelayedCalls() {
             call = std::move(delayed_.back());
             delayed_.pop_back();
         }
-        Component* c = call.target.get();
+        CallTarget& target = callTargets_[call.target];
+        Component* c = target.component;
+        if (--target.pending == 0) {
+            if (c) c->callTarget_ = 0;
+            freeCallTargets_.push_back(call.target);
+        }
         if (!c || c->removed_) continue;
         try {
             call.op->call(*c, reflect::noArguments());
@@ -786,7 +828,12 @@ void Scene::destroyNow(GameObject& root) {
 }
 
 void Scene::forgetHooks(Component& c) {
-    // Removed components are deleted at the end of the frame: the start queue forgets them now.
+    // Removed components are deleted at the end of the frame: their calls still waiting, and the
+    // start queue, forget them now.
+    if (c.callTarget_) {
+        callTargets_[c.callTarget_ - 1].component = nullptr;
+        c.callTarget_ = 0;
+    }
     if (c.startQueued_ && c.startSlot_ < startQueue_.size() && startQueue_[c.startSlot_] == &c)
         startQueue_[c.startSlot_] = nullptr;
     if (c.updateSlot_ < updaters_.size() && updaters_[c.updateSlot_] == &c) {
@@ -830,6 +877,7 @@ void Scene::flushRemovals() {
         if (GameObject* o = removals_[i]) destroyNow(*o);
     }
     removals_.clear();
+    compactTagLists();
     compactHooks(updaters_, updaterHoles_, &Component::updateSlot_);
     compactHooks(fixers_, fixerHoles_, &Component::fixedSlot_);
 }

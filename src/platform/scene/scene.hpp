@@ -23,6 +23,7 @@ class AnimationSystem;
 class Template;
 namespace reflect {
 struct OpInfo;
+struct TypeInfo;
 }
 
 // Per-scene state of an engine subsystem that lives outside scene/ (the interface's widget
@@ -125,9 +126,18 @@ private:
     struct DelayedCall {
         double due;
         std::uint64_t seq;
-        Ref<Component> target;
         const reflect::OpInfo* op;
+        std::uint32_t target;  // its entry in callTargets_
     };
+    // The components delayed calls are waiting for: an entry per component with calls pending,
+    // given back when the last of them has run. Removing a component empties its entry, so its
+    // calls find nothing (no life token is made per scheduled component).
+    struct CallTarget {
+        Component* component;
+        std::uint32_t pending;
+    };
+    std::vector<CallTarget> callTargets_;
+    std::vector<std::uint32_t> freeCallTargets_;
     Engine& engine_;
     std::string name_;
     std::unique_ptr<PhysicsWorld> physics_;
@@ -153,7 +163,9 @@ private:
         std::vector<GameObject*> objects;  // null where an object left (until the next read)
         std::vector<std::uint64_t> ids;    // their creation numbers, ascending
         size_t holes = 0;
+        void compact();  // closes the holes
     };
+    void compactTagLists();
     mutable std::vector<TagList> tagIndex_;
     // The entries are the places objects had when they were written, split in two lists: the x
     // alone (what the search for a place reads, 16 a cache line) and the rest with the object. The
@@ -200,6 +212,8 @@ private:
     static constexpr size_t kCallLanes = 16;
     std::vector<CallLane> lanes_;
     std::vector<DelayedCall> delayed_;  // min-heap by (due, seq): the calls no lane took
+    // By class registration number: the class and the operation it last scheduled.
+    std::vector<std::pair<const reflect::TypeInfo*, const reflect::OpInfo*>> lastOps_;
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextComponentOrder_ = 1;
     std::uint64_t nextCallSeq_ = 1;
