@@ -604,19 +604,17 @@ const std::vector<GameObject*>& Scene::findAllWithTag(std::string_view tag) cons
 // --- delayed calls -------------------------------------------------------------------
 
 void Scene::schedule(Component& target, std::string_view operation, float seconds) {
-    // The operation and the lane a class last scheduled are tried first: a class schedules the
-    // same one with the same delay again and again (every shot its end).
+    // The operation a class was last asked for is tried first: a class schedules the same one
+    // again and again (every shot its end).
     const reflect::TypeInfo* type = target.type();
     const reflect::OpInfo* op = nullptr;
-    LastScheduled* last = nullptr;
     if (type) {
-        if (lastScheduled_.size() <= type->serial) lastScheduled_.resize(type->serial + 1);
-        last = &lastScheduled_[type->serial];
-        op = last->type == type && last->op->name == operation ? last->op : type->op(operation);
+        if (lastOps_.size() <= type->serial) lastOps_.resize(type->serial + 1);
+        auto& [of, last] = lastOps_[type->serial];
+        op = of == type && last->name == operation ? last : type->op(operation);
         if (op) {
-            if (last->op != op) last->lane = kNoLane;
-            last->type = type;
-            last->op = op;
+            of = type;
+            last = op;
         }
     }
     if (!op) {
@@ -640,17 +638,12 @@ void Scene::schedule(Component& target, std::string_view operation, float second
     DelayedCall call{time_ + static_cast<double>(seconds), nextCallSeq_++, op, target.callTarget_ - 1};
     const auto bits = std::bit_cast<std::uint32_t>(seconds);
     CallLane* lane = nullptr;
-    if (last->lane < lanes_.size() && lanes_[last->lane].delayBits == bits) {
-        lane = &lanes_[last->lane];
-    } else {
-        for (CallLane& l : lanes_)
-            if (l.delayBits == bits) {
-                lane = &l;
-                break;
-            }
-        if (!lane && lanes_.size() < kCallLanes) lane = &lanes_.emplace_back(CallLane{bits, {}, 0});
-        last->lane = lane ? static_cast<std::uint32_t>(lane - lanes_.data()) : kNoLane;
-    }
+    for (CallLane& l : lanes_)
+        if (l.delayBits == bits) {
+            lane = &l;
+            break;
+        }
+    if (!lane && lanes_.size() < kCallLanes) lane = &lanes_.emplace_back(CallLane{bits, {}, 0});
     if (lane && (lane->head == lane->calls.size() || lane->calls.back().due <= call.due)) {
         lane->calls.push_back(std::move(call));
         return;

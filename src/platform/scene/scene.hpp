@@ -212,15 +212,8 @@ private:
     static constexpr size_t kCallLanes = 16;
     std::vector<CallLane> lanes_;
     std::vector<DelayedCall> delayed_;  // min-heap by (due, seq): the calls no lane took
-    // By class registration number: the class, the operation it last scheduled and that call's
-    // lane (kNoLane: none, or not looked up for this operation yet).
-    static constexpr std::uint32_t kNoLane = static_cast<std::uint32_t>(-1);
-    struct LastScheduled {
-        const reflect::TypeInfo* type = nullptr;
-        const reflect::OpInfo* op = nullptr;
-        std::uint32_t lane = kNoLane;
-    };
-    std::vector<LastScheduled> lastScheduled_;
+    // By class registration number: the class and the operation it last scheduled.
+    std::vector<std::pair<const reflect::TypeInfo*, const reflect::OpInfo*>> lastOps_;
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextComponentOrder_ = 1;
     std::uint64_t nextCallSeq_ = 1;
