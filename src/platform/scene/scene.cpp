@@ -491,7 +491,8 @@ namespace {
 
 // The first entry at or past x (lower_bound by x), looked for outward from `hint`: the steps
 // double until the place is passed, then a binary search between the last two.
-size_t firstAtOrPast(const std::vector<float>& v, float x, size_t hint) {
+// Both steps of a search are made inline in it: a soldier and its gun ask thirteen a frame.
+[[gnu::always_inline]] inline size_t firstAtOrPast(const std::vector<float>& v, float x, size_t hint) {
     const size_t n = v.size();
     if (hint > n) hint = n;
     auto before = [&](size_t i) { return v[i] < x; };
@@ -526,7 +527,8 @@ size_t firstAtOrPast(const std::vector<float>& v, float x, size_t hint) {
 
 }  // namespace
 
-GameObject* Scene::nearestFrom(const PlaceIndex& index, const glm::vec3& from, size_t at) const {
+[[gnu::always_inline]] inline GameObject* Scene::nearestFrom(const PlaceIndex& index, const glm::vec3& from,
+                                                             size_t at) const {
     const float* xs = index.xs.data();
     const PlaceRest* rest = index.rest.data();
     const size_t n = index.xs.size();
