@@ -199,10 +199,12 @@ struct Body : LinePooled, Record {
     bool beforeIsSynced : 1 = false;  // `before` is `synced` (pushed since, or read back unmoved)
     bool moving : 1 = false;  // movePosition this step: velocity to restore afterwards
     bool posePending : 1 = false;  // pushed to `synced` but not yet given to the b2Body (see pushPose)
-    bool asleep : 1 = false;  // the b2Body was asleep when last settled and nothing has woken it since
     bool solid : 1 = false;   // it has fixtures (fixtureTotal > 0)
+    bool moreThanOneProxy : 1 = false;  // `moreProxies` is not empty (written only as colliders come and go)
     bool settingsQueued = false;  // in Impl::settingsQueue
-    bool moreThanOneProxy = false;  // `moreProxies` is not empty
+    // The b2Body was asleep when last settled and nothing has woken it since (a plain byte: the
+    // pass after the step writes it for every body).
+    bool asleep = false;
     // Box2D's body, made at first need (its first solid shape, see FreeBody): while it is null,
     // `free` is the body. Read and change it through `with`.
     b2Body* body = nullptr;

@@ -56,7 +56,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         parent_->children_.push_back(this);
     else
         scene_->addRoot(*this);
-    transform_.markDirty();
+    transform_.parentChanged();
     if (keepWorld) {
         transform_.setPosition(wp);
         transform_.setRotation(wr);

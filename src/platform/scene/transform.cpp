@@ -160,7 +160,8 @@ const glm::mat4& Transform::localMatrix() const {
 
 void Transform::refreshNow() const {
     const glm::mat4& local = localMatrix();
-    if (Transform* p = parent()) {
+    assert(!(bits_ & kRoot) || !gameObject().parent());
+    if (Transform* p = (bits_ & kRoot) ? nullptr : parent()) {
         bits_ &= static_cast<unsigned char>(~kRoot);
         world_ = p->localToWorld() * local;
         // A parent that moved without turning leaves the world rotation as it was.

@@ -65,8 +65,13 @@ public:
     static glm::quat turnedAboutZ(const glm::quat& yx, float zDegrees);
     static glm::vec3 quatToEuler(const glm::quat& q);
 
-    // Called by GameObject when the parent changes.
+    // The placement changed: this transform and those below it are worked out again.
     void markDirty();
+    // Called by GameObject when it is given another parent (or none).
+    void parentChanged() {
+        bits_ &= static_cast<unsigned char>(~kRoot);
+        markDirty();
+    }
 
     // The local matrix, translate * rotate * scale of the local values, as glm composes it.
     // Kept between refreshes: a transform whose parent moved reuses it, and one whose position
@@ -86,7 +91,10 @@ private:
     // with the object's own fields that a move reads) and the local matrix (the world matrix of
     // a root; a line of its own). What only a child or a turn reads comes after them.
     static constexpr unsigned char kSigns = 7;  // which parts of the position local_ was made with are negative
-    static constexpr unsigned char kRoot = 8;   // no parent at the last refresh: the world placement is the local one
+    // No parent at the last refresh: the world placement is the local one. Cleared whenever the
+    // object is given a parent (a new object starts without it), so that a refresh finds a root
+    // without reading the object's parent.
+    static constexpr unsigned char kRoot = 8;
     mutable bool dirty_ = true;
     mutable bool localDirty_ = true;  // a local value changed since local_ was made
     mutable bool turnDirty_ = true;   // the rotation or the scale changed (or local_ cannot be patched)
