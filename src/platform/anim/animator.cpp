@@ -429,6 +429,11 @@ void Animator::callEvent(int opIndex, const std::string& op) {
 // when the cycle has reached its end. False when an event stopped this Animator, changed its
 // state or removed it.
 bool Animator::fireEvents(double to, bool toEnd) {
+    {
+        // Most frames no event is due: nothing to call, nothing to keep alive.
+        const AnimState& due = s_->ctrl->states[static_cast<size_t>(s_->current)];
+        if (s_->nextEvent >= due.events.size() || (!toEnd && due.events[s_->nextEvent].fireAt > to)) return true;
+    }
     // The controller stays alive through the events even if one of them binds another.
     std::shared_ptr<const AnimatorController> keep = s_->ctrl;
     const AnimState& st = keep->states[static_cast<size_t>(s_->current)];

@@ -579,7 +579,7 @@ struct PhysicsWorld::Impl {
     bool skips(const physics_detail::Event& e, unsigned char side) const;
     // A component joined the object: its colliders forget which hooks they found missing.
     void componentAdded(GameObject& o);
-    bool overlaps(const Proxy& a, const Proxy& b) const;
+    inline bool overlaps(const Proxy& a, const Proxy& b) const;
 
     // --- queries ---
     bool passes(const Proxy& x, unsigned mask, bool includeTriggers) const;

@@ -96,13 +96,11 @@ b2AABB boxOf(const Proxy& x) { return x.partCount == 1 ? placedBounds(x, x.leafX
 
 }  // namespace
 
-bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
-    // Every leaf was fitted where its body now stands before the search (the bodies that moved
-    // had theirs refitted): its placement and the bounds of its parts there are in the record,
-    // and two whose bounds miss are told apart without reading a shape, a body or any other line
-    // of the two records.
-    const b2AABB boxA = boxOf(a), boxB = boxOf(b);
-    if (!b2TestOverlap(boxA, boxB)) return false;
+namespace {
+
+// The exact test of two colliders whose boxes meet (see overlaps), out of line: most pairs the
+// pair search tests are told apart by their boxes alone, inline.
+[[gnu::noinline]] bool partsTouch(const Proxy& a, const Proxy& b, const b2AABB& boxA, const b2AABB& boxB) {
     if (!a.body || !b.body) return false;
     assert(sameXf(a.body->xf(), a.leafXf) && sameXf(b.body->xf(), b.leafXf));
     const b2Transform& xa = a.leafXf;
@@ -119,6 +117,18 @@ bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::overlaps(const Proxy& a, const Proxy& b) const {
+    // Every leaf was fitted where its body now stands before the search (the bodies that moved
+    // had theirs refitted): its placement and the bounds of its parts there are in the record,
+    // and two whose bounds miss are told apart without reading a shape, a body or any other line
+    // of the two records.
+    const b2AABB boxA = boxOf(a), boxB = boxOf(b);
+    if (!b2TestOverlap(boxA, boxB)) return false;
+    return partsTouch(a, b, boxA, boxB);
 }
 
 namespace {
